@@ -21,6 +21,7 @@
 #include "image/build_command.h"
 #include "image/image_reader.h"
 #include "link/com_port.h"
+#include "link/port_access.h"
 #include "link/text_image.h"
 #include "link/transfers.h"
 #include "model/captions.h"
@@ -141,7 +142,7 @@ std::uint8_t RunExchange(LinkPort& port, Host& host, std::string_view errorText,
 }
 
 // PORT is COM1..COM8 or a device path. "Ошибка инициализации COM-порта" when
-// it does not open.
+// it does not open, with the group to join when the device refused the user.
 bool OpenPort(FRout& port, Host& host, const std::string& name) {
   bool ok = false;
   if (int n = ParseComPortName(name); n != 0) {
@@ -150,7 +151,7 @@ bool OpenPort(FRout& port, Host& host, const std::string& name) {
   } else {
     ok = OpenComPortDevice(port, name);
   }
-  if (!ok) ShowError(host, "Ошибка инициализации COM-порта"_w);
+  if (!ok) ShowError(host, ComPortOpenErrorText(port));
   return ok;
 }
 

@@ -118,7 +118,7 @@ class MainForm : public QMainWindow {
   void BitBtnSetCommChangeClick();
   void SpeedButtonSetCommClick(int number);
   void BitBtnSetCommCancelClick();
-  bool FoundCommPort();
+  bool FoundCommPort(ComPortScan& scan);
   // The eight port buttons are shown (the Choosing state).
   bool PortChoosing() const;
 

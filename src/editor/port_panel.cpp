@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QStackedLayout>
 
+#include "link/port_access.h"
 #include "main_form.h"
 #include "qt_host.h"
+#include "qt_text.h"
 
 namespace velkor::editor {
 
@@ -33,14 +35,17 @@ bool MainForm::PortChoosing() const {
          panelSetCommNumbers_;
 }
 
-bool MainForm::FoundCommPort() {
-  ComPortScan scan;
+bool MainForm::FoundCommPort(ComPortScan& scan) {
   const bool any = velkor::FoundCommPort(port_, scan);
+  const std::string user = CurrentUserName();
   for (std::size_t i = 0; i < speedButtonSetComm_.size(); ++i) {
     speedButtonSetComm_[i]->setEnabled(scan.Free[i]);
     const std::string device = ComPortDevice(static_cast<int>(i) + 1);
-    speedButtonSetComm_[i]->setToolTip(device.empty() ? QStringLiteral("нет устройства")
-                                                      : QString::fromLocal8Bit(device.c_str()));
+    QString tip = device.empty() ? QStringLiteral("нет устройства") : QString::fromLocal8Bit(device.c_str());
+    // A refused device says who may use it; the box of a failed scan says how to join.
+    for (const DeviceAccess& denied : DeniedDevices({scan.Failure[i]}, user))
+      tip += QStringLiteral(" — ") + Qs(AccessDeniedHint(denied));
+    speedButtonSetComm_[i]->setToolTip(tip);
   }
   return any;
 }
@@ -48,16 +53,15 @@ bool MainForm::FoundCommPort() {
 void MainForm::BitBtnSetCommChangeClick() {
   if (!CloseComPort(port_)) return;
   SetPortLabel(QStringLiteral("Поиск свободных портов..."), QColor());
-  if (FoundCommPort()) {
+  ComPortScan scan;
+  if (FoundCommPort(scan)) {
     bitBtnSetCommChange_->setEnabled(false);
     static_cast<QStackedLayout*>(panelSetCommNumbers_->parentWidget()->layout())->setCurrentWidget(panelSetCommNumbers_);
     UpdatePortKeys();
     bitBtnSetCommCancel_->setEnabled(true);
   } else {
     SetPortLabel(QStringLiteral("Com-порт не выбран"), kMaroon);
-    ShowWarning(host_,
-                "Отсутствует свободный COM-порт в системе.\rОсвободите один из портов используемых другими\r"
-                "приложениями и повторите операцию выбора порта."_w);
+    ShowWarning(host_, NoFreeComPortText(scan));
   }
 }
 
@@ -71,7 +75,7 @@ void MainForm::SpeedButtonSetCommClick(int number) {
     SetPortLabel(QStringLiteral("Текущий номер Com-порта: %1  (работает)").arg(number), kGreen);
   } else {
     SetPortLabel(QStringLiteral("Com-порт не выбран"), kMaroon);
-    ShowError(host_, "Ошибка инициализации COM-порта"_w);
+    ShowError(host_, ComPortOpenErrorText(port_));
   }
   bitBtnSetCommChange_->setEnabled(true);
 }

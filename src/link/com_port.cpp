@@ -131,29 +131,41 @@ std::string ComPortDevice(int number) {
 
 bool OpenComPortDevice(FRout& port, const std::string& path) {
   if (port.ComPortHandle != -1 || path.empty()) return false;
+  auto fail = [&](int error) {
+    port.LastOpenFailure = {path, error};
+    return false;
+  };
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   // Two locks: flock keeps out programs that ask politely, TIOCEXCL refuses
   // any further open of the device.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !::isatty(fd)) {
+    const int error = errno;
     ::close(fd);
-    return false;
+    return fail(error);
   }
   bool exclusive = ::ioctl(fd, TIOCEXCL) == 0;
   if (!ConfigureLine(fd)) {
+    const int error = errno;
     if (exclusive) ::ioctl(fd, TIOCNXCL);
     ::close(fd);
-    return false;
+    return fail(error);
   }
   port.ComPortHandle = fd;
   port.DevicePath = path;
+  port.LastOpenFailure = {};
   return true;
 }
 
 bool OpenComPort(FRout& port) {
   if (port.ComPortHandle != -1) return false;
   if (port.ComPortNumber < kComPortFirst || port.ComPortNumber > kComPortLast) return false;
-  return OpenComPortDevice(port, ComPortDevice(port.ComPortNumber));
+  const std::string device = ComPortDevice(port.ComPortNumber);
+  if (device.empty()) {
+    port.LastOpenFailure = {{}, ENODEV};
+    return false;
+  }
+  return OpenComPortDevice(port, device);
 }
 
 bool CloseComPort(FRout& port) {
@@ -210,6 +222,7 @@ bool FoundCommPort(FRout& port, ComPortScan& scan) {
     port.ComPortNumber = n;
     bool free = OpenComPort(port);
     scan.Free[static_cast<std::size_t>(n - 1)] = free;
+    scan.Failure[static_cast<std::size_t>(n - 1)] = free ? PortOpenFailure{} : port.LastOpenFailure;
     if (free) {
       lastFree = n;
       CloseComPort(port);

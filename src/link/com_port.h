@@ -37,6 +37,13 @@ constexpr long long CallTimeLimitMs(std::size_t count, int extra) {
 inline constexpr int kComPortFirst = 1;
 inline constexpr int kComPortLast = 8;
 
+// Why an open failed: the device tried (empty when no device stands for the
+// port) and the system's error number.
+struct PortOpenFailure {
+  std::string Device;
+  int Error = 0;
+};
+
 struct FRout final : LinkPort {
   FRout() = default;
   FRout(const FRout&) = delete;
@@ -46,6 +53,9 @@ struct FRout final : LinkPort {
   int ComPortNumber = -1;  // 1..8, -1 none chosen
   int ComPortHandle = -1;  // file descriptor, -1 closed
   std::string DevicePath;  // the device behind the open port
+  // The last open that reached the system and failed; cleared by a
+  // successful open. Refusals that change nothing leave it as it was.
+  PortOpenFailure LastOpenFailure;
 
   bool Read(std::span<std::uint8_t> buffer, int extra) override;
   bool Write(std::span<const std::uint8_t> buffer, int extra) override;
@@ -74,6 +84,7 @@ bool WriteComPort(FRout& port, std::span<const std::uint8_t> buffer, int extra);
 // free port (-1 when none) and no port open; true when any was free.
 struct ComPortScan {
   std::array<bool, kComPortLast> Free{};  // index n - 1
+  std::array<PortOpenFailure, kComPortLast> Failure{};  // of each port that did not open
 };
 bool FoundCommPort(FRout& port, ComPortScan& scan);
 
