@@ -204,6 +204,43 @@ def case_port_names(a):
     check(rc == 1, f"COM9 is a device path that does not exist: exit {rc}")
 
 
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+
+def case_port_refused(a):
+    """An ordinary user outside the device's group is told which group to join,
+    for a device path and for COMn alike; root-owned devices name no group."""
+    if os.geteuid() != 0:
+        print("acting as another user needs root", file=sys.stderr)
+        return SKIPPED
+    import grp
+    master, slave = os.openpty()
+    path = os.ttyname(slave)
+    os.close(slave)
+    os.chown(path, 0, grp.getgrnam("dialout").gr_gid)
+    as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", a.cli]
+    out_rom = os.path.join(a.work, "never.rom")
+    try:
+        for mode, note in (
+                (0o660, f"Нет прав на открытие устройства {path}: им могут пользоваться только члены "
+                        "группы dialout.\nДобавьте пользователя nobody в группу dialout командой\n"
+                        "    sudo usermod -aG dialout nobody\nи войдите в систему заново.\n"),
+                (0o600, f"Нет прав на открытие устройства {path}: им может пользоваться только "
+                        "пользователь root.\n")):
+            os.chmod(path, mode)
+            for port in (path, "COM4"):
+                env = dict(os.environ, VELKOR_COM4=path)
+                p = subprocess.run([*as_nobody, "panel", "read", "--port", port, "-o", out_rom],
+                                   capture_output=True, timeout=60, env=env)
+                err = p.stderr.decode()
+                check(p.returncode == 1, f"{port} {mode:o}: exit {p.returncode}: {err}")
+                check(err == "Ошибка: Ошибка инициализации COM-порта\n\n" + note, f"{port} {mode:o}: {err}")
+                check(not os.path.exists(out_rom), "a file was written")
+    finally:
+        os.close(master)
+    return 0
+
+
 def example(a, name):
     return os.path.join(a.examples, name)
 
@@ -294,6 +331,7 @@ CASES = {
     "port_names": case_port_names,
     "write_dcf": case_write_dcf,
     "texts": case_texts,
+    "port_refused": case_port_refused,
 }
 
 
@@ -307,7 +345,7 @@ def main():
     a = p.parse_args()
     os.makedirs(a.work, exist_ok=True)
     if a.case in CASES:
-        CASES[a.case](a)
+        return CASES[a.case](a) or 0
     elif a.case in FAULTS:
         case_fault(a, a.case)
     else:

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "about_form.h"
+#include "denied_device.h"
 #include "main_form.h"
 #include "memory_view.h"
 #include "qt_host.h"
@@ -651,6 +652,37 @@ class GuiTest : public QObject {
     QTest::keyClick(&f, Qt::Key_1);
     QVERIFY(f.Port().ComPortHandle != -1);
     QVERIFY(!Find<QWidget>(&f, "PanelSetCommNumbers")->isVisible());
+  }
+
+  // An ordinary user outside the device's group: the scan finds nothing free
+  // and says which group to join; the button says who may use the device.
+  void portScanExplainsARefusedDevice() {
+    if (!test::CanActAsOtherUsers()) QSKIP("acting as another user needs root");
+    test::OwnedPty denied(test::GroupId("dialout", 20), 0660);
+    QVERIFY(!denied.path.empty());
+    qputenv("VELKOR_COM2", QByteArray::fromStdString(denied.path));
+    MainForm& f = Open();
+    host_->boxes.clear();
+    {
+      test::ActingAs user(test::NobodyId(), test::GroupId("nogroup", 65534));
+      QVERIFY(user.ok());
+      Find<QPushButton>(&f, "BitBtnSetCommChange")->click();
+    }
+    qputenv("VELKOR_COM2", "/nonexistent/com2");
+    QCOMPARE(host_->boxes.size(), std::size_t{1});
+    QCOMPARE(host_->boxes[0].title, QStringLiteral("Внимание"));
+    const QString path = QString::fromStdString(denied.path);
+    QCOMPARE(host_->boxes[0].text,
+             QStringLiteral("Отсутствует свободный COM-порт в системе.\nОсвободите один из портов используемых "
+                            "другими\nприложениями и повторите операцию выбора порта.\n\nНет прав на открытие "
+                            "устройства %1: им могут пользоваться только члены группы dialout.\nДобавьте "
+                            "пользователя nobody в группу dialout командой\n    sudo usermod -aG dialout nobody\nи "
+                            "войдите в систему заново.")
+                 .arg(path));
+    QCOMPARE(Find<QPushButton>(&f, "SpeedButtonSetComm2")->toolTip(),
+             path + QStringLiteral(" — нет прав: нужна группа dialout"));
+    QCOMPARE(Find<QPushButton>(&f, "SpeedButtonSetComm1")->toolTip(), QStringLiteral("/nonexistent/com1"));
+    QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(), QStringLiteral("Com-порт не выбран"));
   }
 
   void databaseFileLoadsAndSaves() {
