@@ -8,6 +8,7 @@ velkor_packages=(
   python3
   qt6-base-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core
   xvfb xauth
+  dpkg-dev file desktop-file-utils
 )
 
 velkor_install_missing() {
