@@ -1,6 +1,7 @@
 // velkor: the desktop configurator.
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QStyle>
 
@@ -10,6 +11,10 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   velkor::editor::InitApplication(app);
+  // Ties the windows to the installed menu entry and icon (no icon when run
+  // from the build folder).
+  QGuiApplication::setDesktopFileName(QStringLiteral("velkor"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velkor")));
   velkor::editor::QtHost host;
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();

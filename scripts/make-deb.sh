@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package: installs what the build is missing, builds in
+# Release (the folder run.sh uses) and runs cpack there. Prints the package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+velkor_install_missing
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF
+cmake --build build-release -j "$(nproc)"
+(cd build-release && cpack -G DEB)
+ls "$PWD"/build-release/velkor_*.deb
