@@ -1,5 +1,5 @@
-# Installs the Debian packages the build needs, only those not yet present.
-# Sourced by run.sh and test.sh.
+# Installs the Debian packages the build needs, only those not yet present,
+# and builds the programs for use. Sourced by run.sh, test.sh and make-deb.sh.
 
 velkor_packages=(
   build-essential cmake ninja-build pkg-config
@@ -26,4 +26,11 @@ velkor_install_missing() {
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# The programs in Release, without the tests, in build-release: the folder
+# run.sh starts them from and make-deb.sh packages. Run from the source root.
+velkor_build_release() {
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF
+  cmake --build build-release -j "$(nproc)"
 }

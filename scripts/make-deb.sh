@@ -5,8 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 velkor_install_missing
-
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF
-cmake --build build-release -j "$(nproc)"
+velkor_build_release
 (cd build-release && cpack -G DEB)
 ls "$PWD"/build-release/velkor_*.deb
