@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "files/dcf.h"
 #include "model/captions.h"
+#include "model/new_db.h"
 
 namespace velkor::cli {
 
@@ -21,7 +22,7 @@ void Refresh(Workspace& ws) {
 
 // The database as the editor shows it right after "Создать новую".
 bool MakeNewDatabase(Workspace& ws, Host& host) {
-  if (!EraceDB(ws, host) || !CreateNewDB(ws, host)) return false;
+  if (!EraceDB(ws.db, host) || !CreateNewDB(ws.db, host)) return false;
   Refresh(ws);
   return true;
 }
@@ -29,7 +30,7 @@ bool MakeNewDatabase(Workspace& ws, Host& host) {
 // "Сохранить полную базу".
 bool SaveDatabase(Workspace& ws, Host& host, const std::string& path) {
   host.ConvertBegin();
-  const bool ok = DBConvertToFile(ws, host, path);
+  const bool ok = DBConvertToFile(ws.db, host, path);
   host.ConvertEnd();
   if (!ok) ShowWarning(host, "База данных в файл не сохранена"_w);
   return ok;

@@ -6,9 +6,10 @@
 #include "cli_host.h"
 #include "commands.h"
 #include "files/dcf.h"
-#include "image/byte_labels.h"
-#include "image/image_map.h"
+#include "layout/byte_labels.h"
+#include "layout/image_map.h"
 #include "image/image_reader.h"
+#include "image/rom_file.h"
 
 namespace velkor::cli {
 
@@ -23,7 +24,7 @@ int CmdRom2Dcf(const Context& ctx) {
   Workspace ws(ctx.variant);
   if (!ReadRomDatabase(ws, host, args.positional.front())) return 1;
   host.ConvertBegin();
-  const bool saved = DBConvertToFile(ws, host, *out);
+  const bool saved = DBConvertToFile(ws.db, host, *out);
   host.ConvertEnd();
   if (!saved) {
     ShowWarning(host, "База данных в файл не сохранена"_w);

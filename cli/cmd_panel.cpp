@@ -20,9 +20,10 @@
 #include "files/file_io.h"
 #include "image/build_command.h"
 #include "image/image_reader.h"
+#include "image/rom_file.h"
+#include "image/text_image.h"
 #include "link/com_port.h"
 #include "link/port_access.h"
-#include "link/text_image.h"
 #include "link/transfers.h"
 #include "model/captions.h"
 
@@ -200,12 +201,12 @@ int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
   if (!OpenPort(port, host, *portName)) return 1;
   std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig),
                                     [&](TransferContext& c) { ReadDBTransfer(c, ws.DBReadArray); });
-  CloseComPort(port);
+  (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess || (toDcf && !LoadDatabaseFromReadArray(ws, host))) {
     ShowWarning(host, "База данных из ППК не прочитана"_w);
     return 1;
   }
-  if (toDcf) return DBConvertToFile(ws, host, *out) ? 0 : 1;
+  if (toDcf) return DBConvertToFile(ws.db, host, *out) ? 0 : 1;
   return WriteRomFile(host, *out, ws.DBReadArray) ? 0 : 1;
 }
 
@@ -235,7 +236,7 @@ int PanelWrite(const Context& ctx, const std::vector<std::string>& words) {
   }
   std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::WriteConfig),
                                     [&](TransferContext& c) { StoreDBTransfer(c, ws.DBStoreArray); });
-  CloseComPort(port);
+  (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess) {
     ShowWarning(host, "База данных в ППК не записана"_w);
     return 1;
@@ -258,7 +259,7 @@ int PanelTexts(const Context& ctx, const std::vector<std::string>& words) {
   if (LoadDatabaseFile(ws, host, args.positional[0]) && BuildTexts(ws, host, text, !args.has("--no-full-check")))
     result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::WriteTexts),
                          [&](TransferContext& c) { TextDBTransfer(c, text); });
-  CloseComPort(port);
+  (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess) {
     ShowWarning(host, "Тексты в ППК не записаны"_w);
     return 1;
@@ -289,7 +290,7 @@ int CmdReadId(const Context& ctx) {
   std::string ReadIDValue;
   std::uint8_t result = RunExchange(port, host, kReadIDErrorText,
                                     [&](TransferContext& c) { ReadIDTransfer(c, ReadIDValue); });
-  CloseComPort(port);
+  (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess) return 1;
   std::printf("%s\n", ReadIDValue.c_str());
   return 0;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "model/variant.h"
-#include "model/workspace.h"
+#include "host/variant.h"
+#include "image/workspace.h"
 
 namespace velkor::cli {
 
@@ -31,8 +31,6 @@ int CmdDiff(const Context& ctx);
 int UsageError(const std::string& command, const std::string& problem);
 // Prints the command's usage to stdout (for --help); returns 0.
 int PrintHelp(const std::string& command);
-// For commands whose part is still being built: exit 2.
-int NotAvailable(const std::string& command);
 
 // Both trees as indented captions (UTF-8), in tree order.
 std::string FormatTrees(const Database& db);
@@ -40,6 +38,6 @@ std::string FormatTrees(const Database& db);
 // "Прочитать полную базу" as the editor does it: the file read behind the
 // conversion window, then the derived values and the module captions.
 // "База данных из файла не загружена" when it fails.
-bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path);
+[[nodiscard]] bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path);
 
 }  // namespace velkor::cli

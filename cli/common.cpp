@@ -63,11 +63,6 @@ int PrintHelp(const std::string& command) {
   return 0;
 }
 
-int NotAvailable(const std::string& command) {
-  std::fprintf(stderr, "velkor-cli: %s: not available yet\n", command.c_str());
-  return 2;
-}
-
 std::string FormatTrees(const Database& db) {
   std::string out;
   auto print = [&](const Tree& tree) {
@@ -86,7 +81,7 @@ std::string FormatTrees(const Database& db) {
 
 bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path) {
   host.ConvertBegin();
-  const bool ok = DBConvertFromFile(ws, host, path);
+  const bool ok = DBConvertFromFile(ws.db, host, path, ws.BitCheckBoxController);
   host.ConvertEnd();
   if (!ok) {
     ShowWarning(host, "База данных из файла не загружена"_w);

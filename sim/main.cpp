@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "image/image_map.h"
+#include "layout/image_map.h"
 #include "panel_model.h"
 
 namespace {

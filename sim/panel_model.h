@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "image/image_map.h"
+#include "layout/image_map.h"
 #include "link/transfers.h"
 
 namespace velkor::sim {

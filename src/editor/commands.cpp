@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include "core_ops.h"
+#include "image/rom_file.h"
+#include "model/new_db.h"
 #include "exchange_form.h"
 #include "main_form.h"
 #include "qt_host.h"
@@ -21,9 +23,9 @@ constexpr std::string_view kNotSavedToFile = "База данных в файл 
 }  // namespace
 
 void MainForm::MenuDBNew() {
-  ws_.editor.ViewCardEnabled = false;
+  editor_.ViewCardEnabled = false;
   BeginRebuild();
-  const bool ok = CreateNewDB(ws_, host_);
+  const bool ok = CreateNewDB(ws_.db, host_);
   EndRebuild();
   if (ok) FinishCommand(ProgramTitle() + QStringLiteral("  -  новая база"), true);
 }
@@ -31,17 +33,18 @@ void MainForm::MenuDBNew() {
 void MainForm::MenuDBReadDB() {
   const QString path = host_.OpenFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   host_.ConvertBegin();
-  ws_.editor.ViewCardEnabled = false;
+  editor_.ViewCardEnabled = false;
   BeginRebuild();
   const bool ok = !path.isEmpty() && LoadDatabaseFile(ws_, host_, LocalPath(path));
   host_.ConvertEnd();
+  if (!path.isEmpty()) ExportLogClear(ws_.exportLog);
   EndRebuild();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(path), false);
   } else {
     // The file reader leaves either no database or a whole one: show the
     // cards of what is there again.
-    ws_.editor.ViewCardEnabled = true;
+    editor_.ViewCardEnabled = true;
     ProcessViewCard();
     Say(kNotLoadedFromFile);
   }
@@ -53,14 +56,15 @@ void MainForm::MenuDBReadHex() {
     Say(kNotLoadedFromFile);
     return;
   }
-  ws_.editor.ViewCardEnabled = false;
+  editor_.ViewCardEnabled = false;
   BeginRebuild();
   const bool ok = LoadRomFile(ws_, host_, LocalPath(path));
+  ExportLogClear(ws_.exportLog);
   EndRebuild();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(path), true);
   } else {
-    ws_.editor.ViewCardEnabled = true;
+    editor_.ViewCardEnabled = true;
     ProcessViewCard();
   }
 }
@@ -71,7 +75,7 @@ void MainForm::MenuDBWriteDB() {
   const bool ok = !path.isEmpty() && SaveDatabaseFile(ws_, host_, LocalPath(path));
   host_.ConvertEnd();
   if (ok)
-    ws_.editor.DBChanged = false;
+    editor_.DBChanged = false;
   else
     Say(kNotSavedToFile);
 }
@@ -121,9 +125,10 @@ void MainForm::MenuDBWriteHex() {
 
 void MainForm::MenuDBErace() {
   if (!host_.Ask(MessageIcon::Question, kTitleWarning, "Очистить базу данных?"_w)) return;
-  ws_.editor.ViewCardEnabled = false;
+  editor_.ViewCardEnabled = false;
   BeginRebuild();
-  const bool ok = EraceDB(ws_, host_);
+  const bool ok = EraceDB(ws_.db, host_);
+  if (ok) ExportLogClear(ws_.exportLog);
   EndRebuild();
   if (ok) FinishCommand(ProgramTitle(), false);
 }
@@ -172,14 +177,15 @@ void MainForm::MenuDBLoad() {
     Say(kNotRead);
     return;
   }
-  ws_.editor.ViewCardEnabled = false;
+  editor_.ViewCardEnabled = false;
   BeginRebuild();
   const bool ok = LoadFromReadArray(ws_, host_);
+  ExportLogClear(ws_.exportLog);
   EndRebuild();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  база прочитана из ППК"), true);
   } else {
-    ws_.editor.ViewCardEnabled = true;
+    editor_.ViewCardEnabled = true;
     ProcessViewCard();
     Say(kNotRead);
   }

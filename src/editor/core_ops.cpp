@@ -3,9 +3,9 @@
 #include "export/version_text.h"
 #include "files/dcf.h"
 #include "image/build_command.h"
-#include "image/byte_labels.h"
-#include "link/text_image.h"
 #include "image/image_reader.h"
+#include "image/text_image.h"
+#include "layout/byte_labels.h"
 
 namespace velkor::editor {
 
@@ -21,8 +21,10 @@ bool RunImageBuild(Workspace& ws, Host& host, const BuildRequest& request) {
   names.Prg = request.PrgFileName;
   return velkor::BuildImageWithExports(ws, host, settings, SystemListingStamp(), names);
 }
-bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path) { return DBConvertFromFile(ws, host, path); }
-bool SaveDatabaseFile(Workspace& ws, Host& host, const std::string& path) { return DBConvertToFile(ws, host, path); }
+bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path) {
+  return DBConvertFromFile(ws.db, host, path, ws.BitCheckBoxController);
+}
+bool SaveDatabaseFile(Workspace& ws, Host& host, const std::string& path) { return DBConvertToFile(ws.db, host, path); }
 bool LoadRomFile(Workspace& ws, Host& host, const std::string& path) { return ReadRomDatabase(ws, host, path); }
 bool LoadFromReadArray(Workspace& ws, Host& host) { return LoadDatabaseFromReadArray(ws, host); }
 bool BuildTextImage(Workspace& ws, Host& host, TextImageArray& image, bool fullConvert) {

@@ -6,7 +6,7 @@
 
 #include "host/host.h"
 #include "link/transfers.h"
-#include "model/workspace.h"
+#include "image/workspace.h"
 
 namespace velkor::editor {
 
@@ -23,18 +23,18 @@ struct BuildRequest {
 // the INI file created, DBConvertToPPK, and the clean-up of a failed build
 // (listing emptied, INI file deleted). The conversion window is shown
 // around the build.
-bool RunImageBuild(Workspace& ws, Host& host, const BuildRequest& request);
+[[nodiscard]] bool RunImageBuild(Workspace& ws, Host& host, const BuildRequest& request);
 
 // Loads a .DCF file (the database is replaced).
-bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path);
+[[nodiscard]] bool LoadDatabaseFile(Workspace& ws, Host& host, const std::string& path);
 // Saves the database as a .DCF file.
-bool SaveDatabaseFile(Workspace& ws, Host& host, const std::string& path);
+[[nodiscard]] bool SaveDatabaseFile(Workspace& ws, Host& host, const std::string& path);
 // Loads a .ROM file; false has already said "База данных из файла не загружена".
-bool LoadRomFile(Workspace& ws, Host& host, const std::string& path);
+[[nodiscard]] bool LoadRomFile(Workspace& ws, Host& host, const std::string& path);
 // After a panel read: the database from DBReadArray; false leaves it erased.
-bool LoadFromReadArray(Workspace& ws, Host& host);
+[[nodiscard]] bool LoadFromReadArray(Workspace& ws, Host& host);
 // The text image for "Запись текстов в ППК"; false when it failed.
-bool BuildTextImage(Workspace& ws, Host& host, TextImageArray& image, bool fullConvert);
+[[nodiscard]] bool BuildTextImage(Workspace& ws, Host& host, TextImageArray& image, bool fullConvert);
 // The meaning of an image byte, for the memory view.
 std::string ImageByteText(Variant variant, int offset);
 

@@ -22,22 +22,22 @@ struct Resource {
   const char* button;  // after the card's prefix
   const char* label;
   QString caption, totalText, usedText;
-  bool (*command)(Workspace&, Host&);
+  bool (*command)(Database&, Host&, NumberDialogs&);
 };
 
 // In the order the block shows them.
 const std::array<Resource, 4>& Resources() {
   static const std::array<Resource, 4> list{{
       {"ZoneAdd", "Zones", QStringLiteral("Добавить шлейф"), QStringLiteral("Всего доступно шлейфов:  "),
-       QStringLiteral("Всего задействовано шлейфов:  "), &BitBtnAdapterAddZoneClick},
+       QStringLiteral("Всего задействовано шлейфов:  "), &AddZone},
       {"ReaderAdd", "Readers", QStringLiteral("Добавить ТМ вход"), QStringLiteral("Всего доступно ТМ входов:  "),
-       QStringLiteral("Всего задействовано ТМ входов:  "), &BitBtnAdapterReaderAddClick},
+       QStringLiteral("Всего задействовано ТМ входов:  "), &AddIDReader},
       {"SetInputAdd", "SetInputs", QStringLiteral("Добавить вход SET"),
        QStringLiteral("Всего доступно входов SET:  "), QStringLiteral("Всего задействовано входов SET:  "),
-       &BitBtnAdapterSetInputAddClick},
+       &AddSetInput},
       {"OutputAdd", "Outputs", QStringLiteral("Добавить управляемый выход"),
        QStringLiteral("Всего доступно выходов:  "), QStringLiteral("Всего задействовано выходов:  "),
-       &BitBtnAdapterOutputAddClick},
+       &AddOutput},
   }};
   return list;
 }
@@ -55,7 +55,8 @@ MainForm::ResourceBlock MainForm::BuildResourceBlock(QWidget* page, const char* 
     const int row = static_cast<int>(i) * 2;
     auto* button = new QPushButton(r.caption, box);
     button->setObjectName(QStringLiteral("BitBtn") + card + QString::fromLatin1(r.button));
-    connect(button, &QPushButton::clicked, this, [this, command = r.command] { RunEditCommand(command); });
+    connect(button, &QPushButton::clicked, this,
+            [this, command = r.command] { RunEditCommand([&, command] { return command(ws_.db, host_, dialogs_); }); });
     auto* total = new QLabel(box);
     total->setObjectName(QStringLiteral("Label") + card + QString::fromLatin1(r.label) + QStringLiteral("Total"));
     auto* used = new QLabel(box);
@@ -81,22 +82,35 @@ void MainForm::BuildEditButtons() {
     add->setObjectName(QStringLiteral("BitBtnPPKAddModule"));
     boxLayout->addWidget(add, 0, Qt::AlignLeft);
     layout->insertWidget(layout->count() - 1, box);
-    connect(add, &QPushButton::clicked, this, [this] { RunEditCommand(&BitBtnPPKAddModuleClick); });
+    connect(add, &QPushButton::clicked, this, &MainForm::BitBtnPPKAddModuleClick);
   }
   const struct {
     QWidget* page;
     const char* name;
-    bool (*command)(Workspace&, Host&);
-  } cardButtons[] = {{pages_.R485, "BitBtn485ADDAdapter", &BitBtn485AddClick},
-                     {pages_.Rooms, "BitBtnUsersListAdd", &BitBtnUsersListAddClick}};
+    void (MainForm::*handler)();
+  } cardButtons[] = {{pages_.R485, "BitBtn485ADDAdapter", &MainForm::BitBtn485AddClick},
+                     {pages_.Rooms, "BitBtnUsersListAdd", &MainForm::BitBtnUsersListAddClick}};
   for (const auto& b : cardButtons) {
     auto* button = b.page->findChild<QPushButton*>(QString::fromLatin1(b.name));
     button->setEnabled(true);
-    connect(button, &QPushButton::clicked, this, [this, command = b.command] { RunEditCommand(command); });
+    connect(button, &QPushButton::clicked, this, b.handler);
   }
   moduleResources_ = BuildResourceBlock(pages_.Controller, "Controller");
   adapterResources_ = BuildResourceBlock(pages_.Adapter, "Adapter");
-  connect(bitBtnDBDel_, &QPushButton::clicked, this, [this] { RunEditCommand(&BitBtnDBDelEvent); });
+  connect(bitBtnDBDel_, &QPushButton::clicked, this, &MainForm::BitBtnDBDelEvent);
+}
+
+void MainForm::BitBtnPPKAddModuleClick() {
+  RunEditCommand([this] { return AddModule(ws_.db, host_, dialogs_); });
+}
+void MainForm::BitBtn485AddClick() {
+  RunEditCommand([this] { return AddBusDevice(ws_.db, host_, dialogs_); });
+}
+void MainForm::BitBtnUsersListAddClick() {
+  RunEditCommand([this] { return AddUser(ws_.db, host_, dialogs_, editor_.TreeTabIndex); });
+}
+void MainForm::BitBtnDBDelEvent() {
+  RunEditCommand([this] { return DeleteShownElement(ws_.db, host_, editor_.ActivePage, editor_.TreeTabIndex); });
 }
 
 // The resource block of the selected device: each kind can be added while
@@ -123,7 +137,7 @@ void MainForm::ShowResourceBlock(const ResourceBlock& block) {
 }
 
 void MainForm::ShowEditButtons() {
-  const EditorState& e = ws_.editor;
+  const EditorState& e = editor_;
   bitBtnDBDel_->setProperty("deleteAllowed", e.BitBtnDBDelEnabled);
   bitBtnDBDel_->setEnabled(e.BitBtnDBDelEnabled);
   if (e.ActivePage == CardPage::Module) ShowResourceBlock(moduleResources_);
@@ -131,13 +145,14 @@ void MainForm::ShowEditButtons() {
 }
 
 // The trees stay frozen while the command runs: its dialogs and boxes let
-// events through, and nodes may go away before it returns.
-void MainForm::RunEditCommand(bool (*command)(Workspace&, Host&)) {
+// events through, and nodes may go away before it returns. A command that
+// changed the database ends as every change does.
+void MainForm::RunEditCommand(const std::function<bool()>& command) {
   if (busy_ || !ws_.db.Exists()) return;
   BeginRebuild();
-  command(ws_, host_);
+  if (command()) editor_.DBChanged = true;
   EndRebuild();
-  ws_.editor.ViewCardEnabled = true;
+  editor_.ViewCardEnabled = true;
   ProcessViewCard();
 }
 

@@ -95,7 +95,7 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
   ws_.DBReadArray.fill(0);
   ws_.DBStoreArray.fill(0);
   // 4. Service mode off.
-  ws_.editor.ProtectionEnabled = 1;
+  ws_.ProtectionEnabled = 1;
   ProtectionRefresh();
   // 5.
   setWindowTitle(ProgramTitle());
@@ -214,7 +214,7 @@ QWidget* MainForm::BuildConfTab() {
     });
   }
   connect(tabSetTree_, &QTabBar::currentChanged, this, [this](int index) {
-    ws_.editor.TreeTabIndex = index;
+    editor_.TreeTabIndex = index;
     ProcessViewCard();
   });
 
@@ -251,7 +251,7 @@ QWidget* MainForm::BuildConfTab() {
       TPPK* ppk = ws_.db.Panel();
       if (!ppk || item < 0) return;
       ppk->Protocol = static_cast<byte>(combo->itemData(item).toInt());
-      ws_.editor.DBChanged = true;
+      editor_.DBChanged = true;
     });
   }
   // Adding comes with the element cards; the buttons are there already.
@@ -444,15 +444,17 @@ QWidget* MainForm::BuildMemoryTab() {
 
 // ---- state shown from the core
 
+// A new database or a load is possible only while there is none; the
+// other commands need one.
 void MainForm::RefreshMenus() {
-  const EditorState& e = ws_.editor;
-  menuDBNew_->setEnabled(e.MenuDBNew);
-  menuDBLoad_->setEnabled(e.MenuDBLoad);
-  menuDBRead_->menuAction()->setEnabled(e.MenuDBRead);
-  menuDBWrite_->menuAction()->setEnabled(e.MenuDBWrite);
-  menuDBStore_->setEnabled(e.MenuDBStore);
-  menuTXTStore_->setEnabled(e.MenuTXTStore);
-  menuDBErace_->setEnabled(e.MenuDBErace);
+  const bool open = ws_.db.Exists();
+  menuDBNew_->setEnabled(!open);
+  menuDBLoad_->setEnabled(!open);
+  menuDBRead_->menuAction()->setEnabled(!open);
+  menuDBWrite_->menuAction()->setEnabled(open);
+  menuDBStore_->setEnabled(open);
+  menuTXTStore_->setEnabled(open);
+  menuDBErace_->setEnabled(open);
 }
 
 void MainForm::RefreshListing() {
@@ -476,8 +478,8 @@ void MainForm::EndRebuild() {
   roomsModel_->Thaw();
   RestoreTreeView(ppkTreeView_);
   RestoreTreeView(groupTreeView_);
-  panelTreeView_->setVisible(ws_.editor.PanelTreeViewVisible);
-  if (ws_.db.Exists() && ws_.editor.TabSheetConfActive) mainPageControl_->setCurrentWidget(tabSheetConf_);
+  panelTreeView_->setVisible(ws_.db.Exists());
+  if (ws_.db.Exists()) mainPageControl_->setCurrentWidget(tabSheetConf_);
   RefreshMenus();
   RefreshListing();
 }
@@ -496,8 +498,8 @@ void MainForm::RestoreTreeView(DBTreeView* tree) {
 
 void MainForm::FinishCommand(const QString& caption, bool changed) {
   setWindowTitle(caption);
-  ws_.editor.ViewCardEnabled = true;
-  ws_.editor.DBChanged = changed;
+  editor_.ViewCardEnabled = true;
+  editor_.DBChanged = changed;
   ProcessDataBase(ws_.db);
   ProcessViewCard();
 }
@@ -513,14 +515,19 @@ void MainForm::TreeSelectionChanged(DBTreeView* tree) {
   ProcessViewCard();
 }
 
-// The core decides the card (velkor::ProcessViewCard); the window shows its
-// decision: the visible tree, the base module's caption, the selection and
-// the card page.
+// The core chooses the card (ChooseCard); the window shows the visible
+// tree, the base module's caption, the selection and the card page.
 void MainForm::ProcessViewCard() {
-  EditorState& e = ws_.editor;
+  EditorState& e = editor_;
   if (!e.ViewCardEnabled) return;
   const std::string baseCaption = ws_.db.BaseModuleNode ? ws_.db.BaseModuleNode->Caption : std::string();
-  velkor::ProcessViewCard(ws_);
+  RefreshModuleCaptions(ws_.db);
+  const CardChoice choice = ChooseCard(ws_.db, e.TreeTabIndex);
+  e.CurrentElement = choice.Current;
+  if (choice.Page) {
+    e.ActivePage = *choice.Page;
+    e.BitBtnDBDelEnabled = DeleteAllowed(e.ActivePage, e.CurrentElement);
+  }
 
   const bool hardwareShown = e.TreeTabIndex == 0;
   ppkTreeView_->setVisible(hardwareShown);
@@ -578,10 +585,10 @@ void MainForm::TreeDoubleClicked(DBTreeView* tree) {
   for (Node* node : NodesInIndexOrder(target)) {
     if (node->Data && node->Data->index() == picked->index() && ElementObject(*node->Data) == ElementObject(*picked)) {
       target.Selected = node;
-      ws_.editor.TreeTabIndex = fromHardware ? 1 : 0;
+      editor_.TreeTabIndex = fromHardware ? 1 : 0;
       {
         const QSignalBlocker block(tabSetTree_);
-        tabSetTree_->setCurrentIndex(ws_.editor.TreeTabIndex);
+        tabSetTree_->setCurrentIndex(editor_.TreeTabIndex);
       }
       ProcessViewCard();
     }
@@ -607,7 +614,7 @@ void MainForm::TreeExpanded(DBTreeView* tree, const QModelIndex& index) {
 // ---- service mode
 
 void MainForm::ProtectionRefresh() {
-  const bool protectedMode = ws_.editor.ProtectionEnabled == 1;
+  const bool protectedMode = ws_.ProtectionEnabled == 1;
   const int at = mainPageControl_->indexOf(tabSheetDBArrays_);
   mainPageControl_->setTabVisible(at, !protectedMode);
   auto* combo = pages_.PPK->findChild<QComboBox*>(QStringLiteral("ComboBoxPPKWorkRegim"));
@@ -621,7 +628,7 @@ void MainForm::ProtectionRefresh() {
 }
 
 void MainForm::MenuHelpAbout() {
-  AboutForm about(ws_.editor.ProtectionEnabled, this);
+  AboutForm about(ws_.ProtectionEnabled, this);
   about.exec();
   ProtectionRefresh();
 }
@@ -634,7 +641,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (ws_.editor.DBChanged &&
+  if (editor_.DBChanged &&
       !host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w)) {
     event->ignore();
     return;

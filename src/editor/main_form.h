@@ -6,10 +6,13 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 
+#include "editor_state.h"
+#include "host/number_dialogs.h"
+#include "image/workspace.h"
 #include "link/com_port.h"
 #include "link/transfers.h"
-#include "model/workspace.h"
 
 class QAction;
 class QApplication;
@@ -48,6 +51,7 @@ class MainForm : public QMainWindow {
   ~MainForm() override;
 
   Workspace& Ws() { return ws_; }
+  EditorState& Editor() { return editor_; }
   FRout& Port() { return port_; }
   const TextImageArray& TextImage() const { return textImage_; }
   NodeTreeModel& HardwareModel() { return *hardwareModel_; }
@@ -59,10 +63,10 @@ class MainForm : public QMainWindow {
   void ProtectionRefresh();
   // Prints the listing on a printer already set up; `selectionOnly` prints
   // the selected lines only. False when the printer failed.
-  bool PrintListing(QPrinter& printer, bool selectionOnly);
+  [[nodiscard]] bool PrintListing(QPrinter& printer, bool selectionOnly);
   // "Читать ТМ / RFID" of the user card: the port check, then the
   // identifier window; true with the value read when it ended with OK.
-  bool ReadIdentifier(std::string& value);
+  [[nodiscard]] bool ReadIdentifier(std::string& value);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,9 +105,9 @@ class MainForm : public QMainWindow {
   // The four settings check boxes as the builder reads them.
   void SetSettingsEnabled(bool enabled);
   // The port check of the panel commands.
-  bool PortOpen();
+  [[nodiscard]] bool PortOpen();
   // "Building an image with exports"; `askNames` shows the save dialog.
-  bool BuildImage(bool askNames);
+  [[nodiscard]] bool BuildImage(bool askNames);
   // Shows the exchange window for a transfer; the ExchangeResult.
   int RunExchange(int mode);
 
@@ -118,7 +122,7 @@ class MainForm : public QMainWindow {
   void BitBtnSetCommChangeClick();
   void SpeedButtonSetCommClick(int number);
   void BitBtnSetCommCancelClick();
-  bool FoundCommPort(ComPortScan& scan);
+  [[nodiscard]] bool FoundCommPort(ComPortScan& scan);
   // The eight port buttons are shown (the Choosing state).
   bool PortChoosing() const;
 
@@ -126,7 +130,12 @@ class MainForm : public QMainWindow {
   // cards, the resource blocks and "Удалить".
   void BuildEditButtons();
   void ShowEditButtons();
-  void RunEditCommand(bool (*command)(Workspace&, Host&));
+  // Runs an add or delete command of the core and shows the result.
+  void RunEditCommand(const std::function<bool()>& command);
+  void BitBtnPPKAddModuleClick();
+  void BitBtn485AddClick();
+  void BitBtnUsersListAddClick();
+  void BitBtnDBDelEvent();
   struct ResourceBlock {
     std::array<QPushButton*, 4> Add{};
     std::array<QLabel*, 4> Total{}, Used{};
@@ -142,6 +151,8 @@ class MainForm : public QMainWindow {
 
   QtHost& host_;
   Workspace ws_;
+  EditorState editor_;
+  NumberDialogs dialogs_;  // the number dialogs' fields, kept between showings
   FRout port_;
 
   QTabWidget* mainPageControl_ = nullptr;

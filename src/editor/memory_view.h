@@ -6,7 +6,7 @@
 #include <QColor>
 #include <vector>
 
-#include "image/image_map.h"
+#include "layout/image_map.h"
 
 namespace velkor::editor {
 

@@ -1,14 +1,14 @@
 #pragma once
 // The number dialogs over the core's dialog fields, the wait window and the
 // list window. The fields and their closing check live in the core
-// (model/dialogs.h); a window only shows them, takes the typed values back
+// (host/number_dialogs.h); a window only shows them, takes the typed values back
 // and refuses OK while the check fails.
 
 #include <QDialog>
 #include <QWidget>
 
 #include "host/host.h"
-#include "model/variant.h"
+#include "host/variant.h"
 
 class QListWidget;
 
@@ -17,7 +17,7 @@ namespace velkor::editor {
 // Shows the dialog of `kind` modally over `fields`. Failures of the closing
 // check go to `host` as error boxes. True for OK (the fields then hold what
 // was typed), false for "Отмена" (the fields are left as they were).
-bool ExecNumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind, NumberDialogs& fields);
+[[nodiscard]] bool ExecNumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind, NumberDialogs& fields);
 
 // TSearchForm: shown without waiting around a long search of the trees.
 class SearchForm : public QWidget {

@@ -10,7 +10,7 @@
 
 #include "convert_form.h"
 #include "host/host.h"
-#include "model/variant.h"
+#include "host/variant.h"
 
 class QWidget;
 class QPrinter;

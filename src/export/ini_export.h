@@ -25,7 +25,7 @@ class IniFile : public IniSink {
   IniFile& operator=(const IniFile&) = delete;
 
   // Creates (or empties) the file; false when it cannot be created.
-  bool Create(const std::string& path);
+  [[nodiscard]] bool Create(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
   void Close();
   void WriteLine(std::string_view line) override;

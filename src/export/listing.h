@@ -85,6 +85,6 @@ void PadRight(std::string& text, std::size_t width);
 
 // Writes lines, each followed by CR LF, replacing the file; false when the
 // file cannot be written (callers skip it without a message).
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+[[nodiscard]] bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace velkor

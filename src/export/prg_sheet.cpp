@@ -1,6 +1,7 @@
 #include "export/prg_sheet.h"
 
 #include "export/listing.h"
+#include "layout/image_fields.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -14,8 +15,9 @@ class ImageReader {
  public:
   ImageReader(Host& host, const ImageArray& store, Variant variant)
       : host_(host), store_(store), variant_(variant) {}
-  int operator()(int section, int record, int byte) const {
-    return FlashRead(host_, store_, variant_, section, record, byte);
+  // Byte `at` of a field.
+  int operator()(const ImageField& field, int record, int at = 0) const {
+    return FlashRead(host_, store_, variant_, field, record, at);
   }
 
  private:
@@ -26,10 +28,10 @@ class ImageReader {
 
 void PanelBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Изменение параметров ППК:"_w);
-  VorsanPrgFileCreateLine(s, 9, 1, 1, rd(SectionPanel, 0, 2), "протокол связи с ПЦН"_w);
-  VorsanPrgFileCreateLine(s, 9, 1, 2, rd(SectionPanel, 0, 0), "реакция на взлом ППК"_w);
-  VorsanPrgFileCreateLine(s, 9, 1, 3, rd(SectionPanel, 0, 1), "реакция на отсутствие сети 220В"_w);
-  VorsanPrgFileCreateLine(s, 9, 1, 4, rd(SectionAdapters, 0, 21), "реакция на аварию питания ППК"_w);
+  VorsanPrgFileCreateLine(s, 9, 1, 1, rd(PanelField::ProtocolType, 0), "протокол связи с ПЦН"_w);
+  VorsanPrgFileCreateLine(s, 9, 1, 2, rd(PanelField::TamperReaction, 0), "реакция на взлом ППК"_w);
+  VorsanPrgFileCreateLine(s, 9, 1, 3, rd(PanelField::Off220VReaction, 0), "реакция на отсутствие сети 220В"_w);
+  VorsanPrgFileCreateLine(s, 9, 1, 4, rd(AdapterField::PowerReaction, 0), "реакция на аварию питания ППК"_w);
   VorsanPrgFileCloseBlock(s);
 }
 
@@ -37,23 +39,23 @@ void PanelBlock(PrgSheet& s, const ImageReader& rd) {
 bool AdapterBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Изменение параметров сменных адаптеров:"_w);
   s.Subheading = " модуль БМ:"_w;
-  VorsanPrgFileCreateLine(s, 4, 1, 4, rd(SectionAdapters, 0, 15), "время нарушения шлейфов"_w);
+  VorsanPrgFileCreateLine(s, 4, 1, 4, rd(AdapterField::ZonesControlTime, 0), "время нарушения шлейфов"_w);
   bool anyUsed = false;
   for (int a = 1; a <= 31; ++a) {
-    if (rd(SectionAdapters, a, 0) == 0) continue;
+    if (rd(AdapterField::Flags, a) == 0) continue;
     anyUsed = true;
-    s.Subheading = Cat(" адаптер с сетевым номером "_w, N(rd(SectionAdapters, a, 2)), ":");
+    s.Subheading = Cat(" адаптер с сетевым номером "_w, N(rd(AdapterField::NetNumber, a)), ":");
     VorsanPrgFileCreateLine(s, 4, a + 1, 1, 1, "присутствует в конфигурации"_w);
-    VorsanPrgFileCreateLine(s, 4, a + 1, 2, rd(SectionAdapters, a, 13), "реакция на взлом"_w);
-    VorsanPrgFileCreateLine(s, 4, a + 1, 3, rd(SectionAdapters, a, 14), "реакция на отсутствие связи"_w);
-    const int saType = rd(SectionAdapters, a, 16);
+    VorsanPrgFileCreateLine(s, 4, a + 1, 2, rd(AdapterField::TamperReaction, a), "реакция на взлом"_w);
+    VorsanPrgFileCreateLine(s, 4, a + 1, 3, rd(AdapterField::ConnectReaction, a), "реакция на отсутствие связи"_w);
+    const int saType = rd(AdapterField::SaType, a);
     if (saType == 4 || saType == 9)
-      VorsanPrgFileCreateLine(s, 4, a + 1, 4, rd(SectionAdapters, a, 15), "время нарушения шлейфов"_w);
-    VorsanPrgFileCreateLine(s, 4, a + 1, 5, rd(SectionAdapters, a, 21), "реакция на аварию питания"_w);
+      VorsanPrgFileCreateLine(s, 4, a + 1, 4, rd(AdapterField::ZonesControlTime, a), "время нарушения шлейфов"_w);
+    VorsanPrgFileCreateLine(s, 4, a + 1, 5, rd(AdapterField::PowerReaction, a), "реакция на аварию питания"_w);
   }
   s.Subheading = " остальные адаптеры отсутствуют в конфигурации:"_w;
   for (int a = 1; a <= 31; ++a)
-    if (rd(SectionAdapters, a, 0) == 0) VorsanPrgFileCreateLine(s, 4, a + 1, 1, 0, "отсутствует в конфигурации"_w);
+    if (rd(AdapterField::Flags, a) == 0) VorsanPrgFileCreateLine(s, 4, a + 1, 1, 0, "отсутствует в конфигурации"_w);
   VorsanPrgFileCloseBlock(s);
   return anyUsed;
 }
@@ -61,20 +63,20 @@ bool AdapterBlock(PrgSheet& s, const ImageReader& rd) {
 void ZoneBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Изменение параметров шлейфов:"_w);
   for (int z = 0; z < 128; ++z) {
-    if (rd(SectionZones, z, 3) == 0) continue;
+    if (rd(ZoneField::ZoneType, z) == 0) continue;
     const int e = z + 1;
     s.Subheading = Cat(" шлейф "_w, N(e), ":");
-    VorsanPrgFileCreateLine(s, 1, e, 1, rd(SectionZones, z, 1) + 1, "номер группы, которой принадлежит шлейф"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 2, rd(SectionZones, z, 2) + 1, "номер шлейфа в группе"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 3, rd(SectionZones, z, 3), "тип шлейфа"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 4, rd(SectionZones, z, 4), "реакция #1"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 5, rd(SectionZones, z, 5), "реакция #2"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 6, rd(SectionZones, z, 6), "реакция #3"_w);
-    VorsanPrgFileCreateLine(s, 1, e, 7, rd(SectionZones, z, 7), "реакция для сброса пожарных датчиков"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 1, rd(ZoneField::GroupNumber, z) + 1, "номер группы, которой принадлежит шлейф"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 2, rd(ZoneField::InGroupNumber, z) + 1, "номер шлейфа в группе"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 3, rd(ZoneField::ZoneType, z), "тип шлейфа"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 4, rd(ZoneField::Reaction1, z), "реакция #1"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 5, rd(ZoneField::Reaction2, z), "реакция #2"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 6, rd(ZoneField::Reaction3, z), "реакция #3"_w);
+    VorsanPrgFileCreateLine(s, 1, e, 7, rd(ZoneField::Reaction4, z), "реакция для сброса пожарных датчиков"_w);
   }
   s.Subheading = " остальные шлейфы отсутствуют в конфигурации:"_w;
   for (int z = 0; z < 128; ++z)
-    if (rd(SectionZones, z, 3) == 0)
+    if (rd(ZoneField::ZoneType, z) == 0)
       VorsanPrgFileCreateLine(s, 1, z + 1, 3, 0, Cat("шлейф "_w, N(z + 1), " отсутствует в конфигурации"_w));
   VorsanPrgFileCloseBlock(s);
 }
@@ -82,16 +84,16 @@ void ZoneBlock(PrgSheet& s, const ImageReader& rd) {
 void OutputBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Изменение параметров управляемых выходов:"_w);
   for (int o = 0; o < 64; ++o) {
-    const int flags = rd(SectionOutputs, o, 0);
+    const int flags = rd(OutputField::Flags, o);
     if ((flags & 1) == 0) continue;
     s.Subheading = o == 0 ? std::string(" выход UK"_w) : Cat(" управляемый выход "_w, N(o + 1), ":");
     VorsanPrgFileCreateLine(s, 3, o + 1, 1, flags, "флаги управляемого выхода"_w);
-    VorsanPrgFileCreateLine(s, 3, o + 1, 2, rd(SectionOutputs, o, 2), "код реакции"_w);
-    VorsanPrgFileCreateLine(s, 3, o + 1, 3, rd(SectionOutputs, o, 3), "задержка перед включением"_w);
+    VorsanPrgFileCreateLine(s, 3, o + 1, 2, rd(OutputField::ReactionType, o), "код реакции"_w);
+    VorsanPrgFileCreateLine(s, 3, o + 1, 3, rd(OutputField::WaitToReaction, o), "задержка перед включением"_w);
   }
   s.Subheading = " остальные выходы отсутствуют в конфигурации:"_w;
   for (int o = 0; o < 64; ++o) {
-    if (rd(SectionOutputs, o, 0) & 1) continue;
+    if (rd(OutputField::Flags, o) & 1) continue;
     if (o == 0)
       VorsanPrgFileCreateLine(s, 3, 1, 1, 0, "выход UK отсутствует в конфигурации"_w);
     else
@@ -103,29 +105,29 @@ void OutputBlock(PrgSheet& s, const ImageReader& rd) {
 void GroupBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Изменение параметров групп:"_w);
   for (int g = 0; g < 128; ++g) {
-    const int flags = rd(SectionGroups, g, 0);
+    const int flags = rd(GroupField::Flags, g);
     if ((flags & 1) == 0) continue;
     const int e = g + 1;
     s.Subheading = Cat(" группа "_w, N(e), ":");
     VorsanPrgFileCreateLine(s, 2, e, 1, flags & 7, "флаги группы"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 2, rd(SectionGroups, g, 1), "задержка на вход"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 3, rd(SectionGroups, g, 2), "задержка на выход"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 4, (flags & 0x20) ? rd(SectionGroups, g, 3) + 1 : 0,
+    VorsanPrgFileCreateLine(s, 2, e, 2, rd(GroupField::WaitToSet, g), "задержка на вход"_w);
+    VorsanPrgFileCreateLine(s, 2, e, 3, rd(GroupField::WaitToOpen, g), "задержка на выход"_w);
+    VorsanPrgFileCreateLine(s, 2, e, 4, (flags & 0x20) ? rd(GroupField::SetInputNumber, g) + 1 : 0,
                             "принадлежность входа SET"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 5, (flags & 0x08) ? rd(SectionGroups, g, 4) + 1 : 0,
+    VorsanPrgFileCreateLine(s, 2, e, 5, (flags & 0x08) ? rd(GroupField::IDReaderNumber, g) + 1 : 0,
                             "принадлежность входа ТМ"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 6, rd(SectionGroups, g, 5), "реакция на взятие"_w);
-    VorsanPrgFileCreateLine(s, 2, e, 7, rd(SectionGroups, g, 6), "реакция на снятие"_w);
+    VorsanPrgFileCreateLine(s, 2, e, 6, rd(GroupField::ReactionSet, g), "реакция на взятие"_w);
+    VorsanPrgFileCreateLine(s, 2, e, 7, rd(GroupField::ReactionOpen, g), "реакция на снятие"_w);
     VorsanPrgFileCreateLine(s, 2, e, 9, 0, "запретить доступ со всех клавиатур"_w);
     for (int k = 0; k < 32; ++k)
-      if (rd(SectionGroups, g, 7 + k / 8) & (1 << (k % 8)))
+      if (rd(GroupField::Keyboards, g, k / 8) & (1 << (k % 8)))
         VorsanPrgFileCreateLine(s, 2, e, 8, k + 1, Cat("разрешить доступ с клавиатуры "_w, N(k + 1)));
-    VorsanPrgFileCreateLine(s, 2, e, 10, rd(SectionGroups, g, 11) | (rd(SectionGroups, g, 12) << 8),
+    VorsanPrgFileCreateLine(s, 2, e, 10, rd(GroupField::RoomNumber, g) | (rd(GroupField::RoomNumber, g, 1) << 8),
                             "номер помещения для группы"_w);
   }
   s.Subheading = " остальные группы отсутствуют в конфигурации:"_w;
   for (int g = 0; g < 128; ++g)
-    if ((rd(SectionGroups, g, 0) & 1) == 0)
+    if ((rd(GroupField::Flags, g) & 1) == 0)
       VorsanPrgFileCreateLine(s, 2, g + 1, 1, 0, Cat("группа "_w, N(g + 1), " отсутствует в конфигурации"_w));
   VorsanPrgFileCloseBlock(s);
 }
@@ -135,23 +137,23 @@ std::vector<int> UserBlock(PrgSheet& s, const ImageReader& rd) {
   std::vector<int> tmList;
   VorsanPrgFileOpenBlock(s, "Настройка пользователей:"_w);
   for (int u = 0; u < 128; ++u) {
-    if ((rd(SectionUsers, u, 0) & 1) == 0) continue;
+    if ((rd(UserField::Flags, u) & 1) == 0) continue;
     const int e = u + 1;
     s.Subheading = u == 0 ? std::string(" пользователь 1 (администратор):"_w)
                           : Cat(" пользователь "_w, N(e), ":");
     VorsanPrgFileCreateLine(s, 5, e, 1, 1, "пользователь присутствует в конфигурации"_w);
     VorsanPrgFileCreateLine(s, 5, e, 3, 0, "запретить взятие/снятие всех групп"_w);
-    for (int b = 13; b <= 28; ++b) {
-      const int bits = rd(SectionUsers, u, b);
+    for (int b = 0; b < UserField::Rights.Size; ++b) {
+      const int bits = rd(UserField::Rights, u, b);
       for (int bit = 0; bit < 8; ++bit) {
         if ((bits & (1 << bit)) == 0) continue;
-        const int n = 8 * (b - 13) + bit + 1;
+        const int n = 8 * b + bit + 1;
         VorsanPrgFileCreateLine(s, 5, e, 2, n, Cat("разрешить взятие/снятие группы "_w, N(n)));
       }
     }
     std::string pin;
-    for (int b = 1; b <= 4; ++b) {
-      const int v = rd(SectionUsers, u, b);
+    for (int b = 0; b < UserField::PinCode.Size; ++b) {
+      const int v = rd(UserField::PinCode, u, b);
       if ((v >> 4) < 10) pin += static_cast<char>('0' + (v >> 4));
       if ((v & 0x0F) < 10) pin += static_cast<char>('0' + (v & 0x0F));
     }
@@ -166,8 +168,8 @@ std::vector<int> UserBlock(PrgSheet& s, const ImageReader& rd) {
       VorsanPrgFileCreateLine(s, 7, e, 0, 0, "удалить PIN-код пользователя"_w);
     }
     bool hasIdentifier = false;
-    for (int b = 5; b <= 12; ++b)
-      if (rd(SectionUsers, u, b) != 0xFF) hasIdentifier = true;
+    for (int b = 0; b < UserField::Identifier.Size; ++b)
+      if (rd(UserField::Identifier, u, b) != 0xFF) hasIdentifier = true;
     if (hasIdentifier)
       tmList.push_back(e);
     else
@@ -177,7 +179,7 @@ std::vector<int> UserBlock(PrgSheet& s, const ImageReader& rd) {
   }
   s.Subheading = " остальные пользователи отсутствуют в конфигурации:"_w;
   for (int u = 0; u < 128; ++u)
-    if ((rd(SectionUsers, u, 0) & 1) == 0)
+    if ((rd(UserField::Flags, u) & 1) == 0)
       VorsanPrgFileCreateLine(s, 5, u + 1, 1, 0,
                               Cat("пользователь "_w, N(u + 1), " отсутствует в конфигурации"_w));
   VorsanPrgFileCloseBlock(s);
@@ -188,11 +190,11 @@ void NetNumberBlock(PrgSheet& s, const ImageReader& rd) {
   VorsanPrgFileOpenBlock(s, "Программирование сетевых номеров сменных адаптеров:"_w);
   VorsanPrgFileOpenBlock(s, "  !) установить перемычки на всех сменных адаптерах и клавиатурах;"_w);
   for (int a = 1; a <= 31; ++a) {
-    if (rd(SectionAdapters, a, 0) == 0) continue;
-    const int high = rd(SectionAdapters, a, 19) | (rd(SectionAdapters, a, 20) << 8);
-    const int low = rd(SectionAdapters, a, 17) | (rd(SectionAdapters, a, 18) << 8);
+    if (rd(AdapterField::Flags, a) == 0) continue;
+    const int high = rd(AdapterField::SerialNumber, a, 2) | (rd(AdapterField::SerialNumber, a, 3) << 8);
+    const int low = rd(AdapterField::SerialNumber, a) | (rd(AdapterField::SerialNumber, a, 1) << 8);
     VorsanPrgFileCreateLine(s, 12, a + 1, high, low,
-                            Cat("записать сетевой номер "_w, N(rd(SectionAdapters, a, 2))));
+                            Cat("записать сетевой номер "_w, N(rd(AdapterField::NetNumber, a))));
   }
   VorsanPrgFileCloseBlock(s);
   NewPrgLine(s).assign("Отключить питание прибора, всех сменных адаптеров и клавиатур."_w);

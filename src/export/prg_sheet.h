@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "image/image_map.h"
-#include "model/variant.h"
+#include "layout/image_map.h"
+#include "host/variant.h"
 
 namespace velkor {
 

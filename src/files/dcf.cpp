@@ -4,9 +4,11 @@
 #include <optional>
 #include <unordered_map>
 
+#include "files/copy_element.h"
 #include "files/file_io.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
+#include "model/new_db.h"
 #include "text/format.h"
 
 namespace velkor {
@@ -399,8 +401,8 @@ bool CopyInto(Element& to, const Element& from, int tag) {
 
 class DcfLoader {
  public:
-  DcfLoader(Workspace& ws, Host& host, std::span<const std::uint8_t> bytes)
-      : ws_(ws), db_(ws.db), host_(host), bytes_(bytes), variant_(ws.variant) {}
+  DcfLoader(Database& db, Host& host, std::span<const std::uint8_t> bytes, bool& controllerFilter)
+      : db_(db), host_(host), bytes_(bytes), variant_(db.variant), controllerFilter_(controllerFilter) {}
 
   enum class Outcome { Ok, Failed, Cancelled };
 
@@ -489,7 +491,7 @@ class DcfLoader {
             Node& node = NewNode(db_.PanelNode, std::string(CatalogueLabel(cat.Modules, code)), *scratch, r.tag,
                                  Element(std::in_place_type<TAdapter>, byte{0}, code, variant_));
             if (code == 1 || code == 6) db_.KeyboardModuleNode = &node;
-            if (code == 4) ws_.editor.BitCheckBoxController = a.ZonesControlTime == 240;
+            if (code == 4) controllerFilter_ = a.ZonesControlTime == 240;
             entry = {&node, node.Data};
           }
         } else if (a.Placement == 1) {
@@ -566,44 +568,40 @@ class DcfLoader {
     return CopyInto(*table_[j].element, *scratch, r.tag);
   }
 
-  Workspace& ws_;
   Database& db_;
   Host& host_;
   std::span<const std::uint8_t> bytes_;
   Variant variant_;
+  bool& controllerFilter_;
   std::vector<Record> records_;
   std::vector<Entry> table_;
   bool panelRead_ = false;
 };
 
 // The database is dropped and the user told.
-void FailRead(Workspace& ws, Host& host) {
-  ws.editor.ViewCardEnabled = false;
-  if (EraceDB(ws, host)) {
-    ws.editor.ViewCardEnabled = true;
-    ws.editor.DBChanged = false;
-    ProcessDataBase(ws.db);
-  }
+void FailRead(Database& db, Host& host) {
+  (void)EraceDB(db, host);  // reports its own failure
   ShowError(host, kReadError);
 }
 
 // From the empty database on; `bytes` null when the file could not be read.
-bool Load(Workspace& ws, Host& host, const std::span<const std::uint8_t>* bytes) {
-  if (!EraceDB(ws, host) || !CreateNewDB(ws, host)) return false;
+bool Load(Database& db, Host& host, const std::span<const std::uint8_t>* bytes, bool& controllerFilter) {
+  if (!EraceDB(db, host) || !CreateNewDB(db, host)) return false;
   // Only a file's own keyboard module record brings the keyboard module.
-  if (ws.db.KeyboardModuleNode) {
-    DetachNode(ws.db.Hardware, *ws.db.KeyboardModuleNode);
-    ws.db.KeyboardModuleNode = nullptr;
+  if (db.KeyboardModuleNode) {
+    DetachNode(db.Hardware, *db.KeyboardModuleNode);
+    db.KeyboardModuleNode = nullptr;
   }
   if (!bytes) {
-    FailRead(ws, host);
+    FailRead(db, host);
     return false;
   }
-  DcfLoader loader(ws, host, *bytes);
+  DcfLoader loader(db, host, *bytes, controllerFilter);
   switch (loader.Run()) {
     case DcfLoader::Outcome::Ok: return true;
-    case DcfLoader::Outcome::Cancelled: EraceDB(ws, host); return false;
-    case DcfLoader::Outcome::Failed: FailRead(ws, host); return false;
+    // The erase reports its own failure.
+    case DcfLoader::Outcome::Cancelled: (void)EraceDB(db, host); return false;
+    case DcfLoader::Outcome::Failed: FailRead(db, host); return false;
   }
   return false;
 }
@@ -661,7 +659,9 @@ bool EncodeDcf(const Database& db, Host& host, std::vector<std::uint8_t>& out) {
   return true;
 }
 
-bool DecodeDcf(Workspace& ws, Host& host, std::span<const std::uint8_t> bytes) { return Load(ws, host, &bytes); }
+bool DecodeDcf(Database& db, Host& host, std::span<const std::uint8_t> bytes, bool& BitCheckBoxController) {
+  return Load(db, host, &bytes, BitCheckBoxController);
+}
 
 std::string DcfFileName(std::string_view chosen) {
   const std::size_t slash = chosen.find_last_of('/');
@@ -675,19 +675,19 @@ std::string DcfFileName(std::string_view chosen) {
   return path;
 }
 
-bool DBConvertToFile(Workspace& ws, Host& host, const std::string& path) {
+bool DBConvertToFile(const Database& db, Host& host, const std::string& path) {
   host.ConvertCancelEnabled(false);
   std::vector<std::uint8_t> bytes;
-  const bool ok = EncodeDcf(ws.db, host, bytes) && WriteFileAtomically(DcfFileName(path), bytes);
+  const bool ok = EncodeDcf(db, host, bytes) && WriteFileAtomically(DcfFileName(path), bytes);
   if (!ok) ShowError(host, kWriteError);
   return ok;
 }
 
-bool DBConvertFromFile(Workspace& ws, Host& host, const std::string& path) {
+bool DBConvertFromFile(Database& db, Host& host, const std::string& path, bool& BitCheckBoxController) {
   std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, kDcfMaxFileSize);
-  if (!bytes) return Load(ws, host, nullptr);
+  if (!bytes) return Load(db, host, nullptr, BitCheckBoxController);
   const std::span<const std::uint8_t> view(*bytes);
-  return Load(ws, host, &view);
+  return Load(db, host, &view, BitCheckBoxController);
 }
 
 }  // namespace velkor

@@ -15,8 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/dcf_tags.h"
 #include "host/host.h"
-#include "model/workspace.h"
+#include "model/database.h"
 
 namespace velkor {
 
@@ -26,23 +27,6 @@ inline constexpr std::size_t kDcfTableCapacity = 547;
 inline constexpr std::size_t kDcfMaxRecords = 546;
 // The largest record is a user: tag byte and 685 body bytes.
 inline constexpr std::size_t kDcfMaxFileSize = kDcfMaxRecords * (1 + 685);
-
-// Record tags.
-enum DcfTag : std::uint8_t {
-  kTagPanelV0 = 0,
-  kTagAdapter = 1,
-  kTagZone = 2,
-  kTagOutputV3 = 3,
-  kTagSetInput = 4,
-  kTagIDReader = 5,
-  kTagUser = 6,
-  kTagGroupV7 = 7,
-  kTagPanelV10 = 10,
-  kTagOutput = 13,
-  kTagGroup = 17,
-  kTagPanelV20 = 20,
-  kTagPanel = 30,
-};
 
 // Body size of a tag the variant reads, 0 for a tag it does not.
 std::size_t DcfBodySize(Variant variant, int tag);
@@ -59,13 +43,16 @@ DcfWriteTags DcfTagsWritten(Variant variant);
 // The whole database as file bytes, moving the conversion window's bar from
 // 0 to 100. False (and `out` unspecified) when the database holds more
 // elements than the element table takes.
-bool EncodeDcf(const Database& db, Host& host, std::vector<std::uint8_t>& out);
+[[nodiscard]] bool EncodeDcf(const Database& db, Host& host, std::vector<std::uint8_t>& out);
 
-// Replaces the workspace's database by the one in `bytes`. On a malformed
-// file: "Ошибка чтения файла", false, and no database at all. When the
-// conversion window's "Отменить" is pressed: false, no database, no message.
-// Shows the version warnings of older records, once per kind.
-bool DecodeDcf(Workspace& ws, Host& host, std::span<const std::uint8_t> bytes);
+// Replaces the database by the one in `bytes`. On a malformed file:
+// "Ошибка чтения файла", false, and no database at all. When the conversion
+// window's "Отменить" is pressed: false, no database, no message. Shows the
+// version warnings of older records, once per kind. A file with the module
+// that carries the module card's "Фильтрация извещений снятых групп" sets
+// `BitCheckBoxController` from it; otherwise that flag stays as it was.
+[[nodiscard]] bool DecodeDcf(Database& db, Host& host, std::span<const std::uint8_t> bytes,
+                             bool& BitCheckBoxController);
 
 // The name a chosen file is saved under: Latin capitals of the file name
 // lower-cased, and ".dcf" appended unless the name's first ".dcf" ends it.
@@ -75,11 +62,12 @@ std::string DcfFileName(std::string_view chosen);
 // Saves the database under DcfFileName(path), replacing an older file only
 // once the new one is complete; the file is readable by its owner only.
 // "Ошибка записи файла" on failure.
-bool DBConvertToFile(Workspace& ws, Host& host, const std::string& path);
+[[nodiscard]] bool DBConvertToFile(const Database& db, Host& host, const std::string& path);
 
-// Loads a database file into the workspace (see DecodeDcf); a file that
-// cannot be read, or is larger than any valid one, fails like a malformed one.
-// The caller runs ProcessDataBase and shows the cards afterwards.
-bool DBConvertFromFile(Workspace& ws, Host& host, const std::string& path);
+// Loads a database file (see DecodeDcf); a file that cannot be read, or is
+// larger than any valid one, fails like a malformed one. The caller runs
+// ProcessDataBase and shows the cards afterwards.
+[[nodiscard]] bool DBConvertFromFile(Database& db, Host& host, const std::string& path,
+                                     bool& BitCheckBoxController);
 
 }  // namespace velkor

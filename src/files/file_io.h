@@ -18,6 +18,6 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 // Writes to a temporary file in the same folder, flushes it to disk and
 // renames it over `path`. The saved file gets `mode` (0600 by default: the
 // files hold PIN codes). On any failure the old file is left as it was.
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0600);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0600);
 
 }  // namespace velkor

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/dialogs.h"
+#include "host/number_dialogs.h"
 #include "text/cp1251.h"
 
 namespace velkor {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "image/rom_file.h"
+
 namespace velkor {
 
 ExportFileNames ExportFileNamesFrom(const std::string& chosen) {

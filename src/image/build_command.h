@@ -22,12 +22,12 @@ ExportFileNames ExportFileNamesFrom(const std::string& chosen);
 // INI file is created before and deleted after a failed build; a failed
 // build also empties the listing. The LOG and PRG names are taken from
 // `names`, whatever `settings` holds.
-bool BuildImageWithExports(Workspace& ws, Host& host, BuildSettings settings, const ListingStamp& stamp,
+[[nodiscard]] bool BuildImageWithExports(Workspace& ws, Host& host, BuildSettings settings, const ListingStamp& stamp,
                            const ExportFileNames& names);
 
 // Builds with exports and saves bytes 0..8063 of the image as names.Rom.
 // When no file was written: "База данных в файл не сохранена".
-bool SaveRomWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
+[[nodiscard]] bool SaveRomWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
                         const ExportFileNames& names);
 
 }  // namespace velkor

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "export/listing.h"
+#include "image/image_checks.h"
+#include "layout/image_fields.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
 #include "text/format.h"
@@ -82,15 +84,6 @@ class FirstTwo {
   std::unordered_map<std::string_view, std::pair<int, int>> at_;
 };
 
-template <class T>
-std::vector<std::pair<Node*, T*>> ChildrenOf(const Node* parent) {
-  std::vector<std::pair<Node*, T*>> out;
-  if (!parent) return out;
-  for (const auto& child : parent->Children)
-    if (T* element = child->As<T>()) out.emplace_back(child.get(), element);
-  return out;
-}
-
 // The child of a device node of class T that sits in slot `slot`.
 template <class T>
 Node* SlotChild(const Node* device, int slot) {
@@ -105,11 +98,6 @@ Node* SlotChild(const Node* device, int slot) {
   }
   return nullptr;
 }
-
-// Channel-control period and mask by row of the channel-control list.
-constexpr std::array<std::array<byte, 2>, 10> kControlCanal = {{
-    {0, 0}, {4, 1}, {8, 1}, {56, 1}, {113, 1}, {225, 1}, {225, 2}, {225, 4}, {225, 8}, {168, 16},
-}};
 
 // The two leading digits of a bus device's serial number, by device type.
 bool SerialPrefixOk(byte deviceType, std::string_view digits, bool& singleReader) {
@@ -205,9 +193,10 @@ class Builder {
     host_.ConvertPosition(95);
     host_.ConvertStep("");
     ListingEnd(log_);
-    if (settings_.LogExport) WriteTextLines(settings_.LogFileName, log_.Lines);
+    // An export file that cannot be written is skipped without a message.
+    if (settings_.LogExport) (void)WriteTextLines(settings_.LogFileName, log_.Lines);
     BuildPrgSheet(ws_.prgSheet, host_, ws_.DBStoreArray, ws_.variant);
-    if (settings_.PrgExport) WriteTextLines(settings_.PrgFileName, ws_.prgSheet.Lines);
+    if (settings_.PrgExport) (void)WriteTextLines(settings_.PrgFileName, ws_.prgSheet.Lines);
 
     host_.ConvertPosition(100);
     host_.Pause(100);
@@ -222,15 +211,16 @@ class Builder {
     return false;
   }
 
-  bool Store(int section, int record, int byte, unsigned value) {
-    return FlashStore(host_, ws_.DBStoreArray, ws_.variant, section, record, byte,
-                      static_cast<std::uint8_t>(value & 0xFF));
+  // Byte `at` of a field.
+  bool Store(const ImageField& field, int record, unsigned value, int at = 0) {
+    return FlashStore(host_, ws_.DBStoreArray, ws_.variant, field, record, static_cast<std::uint8_t>(value & 0xFF), at);
   }
-  bool Store16(int section, int record, int byte, unsigned value) {
-    return Store(section, record, byte, value) && Store(section, record, byte + 1, value >> 8);
-  }
-  bool Store32(int section, int record, int byte, dword value) {
-    return Store16(section, record, byte, value & 0xFFFF) && Store16(section, record, byte + 2, value >> 16);
+  // `count` bytes of a field from byte `at` on, little-endian.
+  bool StoreValue(const ImageField& field, int record, dword value, int at = 0, int count = 0) {
+    if (count == 0) count = field.Size - at;
+    for (int i = 0; i < count; ++i)
+      if (!Store(field, record, (value >> (8 * i)) & 0xFFu, at + i)) return false;
+    return true;
   }
 
   // One INI line made of its parts, in a buffer kept across lines.
@@ -262,76 +252,17 @@ class Builder {
   // ---- checks --------------------------------------------------------------
 
   bool Checks() {
-    if (db_.Hardware.Empty() || db_.Rooms.Empty() || !db_.PanelNode || !db_.BaseModuleNode || !db_.Rs485Node ||
-        !db_.RoomsNode || !db_.Panel() || !db_.BaseModule())
-      return Fail("Неполная база данных, преобразование невозможно"_w);
-    ppk_ = db_.Panel();
-    base_ = db_.BaseModule();
-    second_ = db_.KeyboardModuleNode ? db_.KeyboardModuleNode->As<TAdapter>() : nullptr;
-
-    users_ = ChildrenOf<TUser>(db_.RoomsNode);
-    groups_ = ChildrenOf<TGroup>(db_.RoomsNode);
-    const TUser* admin = nullptr;
-    for (const auto& [node, user] : users_)
-      if (user->Number == 1) {
-        admin = user;
-        break;
-      }
-    if (!admin) return Fail("Неполная база данных, отсутствует администратор"_w);
-    if (admin->PinCode.empty()) return Fail("Неполная база данных, отсутствует PIN-код администратора"_w);
-    if (groups_.empty()) return Fail("Неполная база данных, отсутствуют группы"_w);
-
-    for (const auto& [node, group] : groups_) {
-      const Dec number = N(group->Number);
-      if (group->Number > 128) return Fail(Cat("Группа "_w, number, " - неправильный номер группы"_w));
-      if (node->Children.empty()) return Fail(Cat("Группа "_w, number, " пуста"_w));
-      bool hasSet = false, hasReader = false;
-      for (const auto& child : node->Children) {
-        if (child->As<TSetInput>())
-          hasSet = true;
-        else if (child->As<TIDReader>())
-          hasReader = true;
-        else if (!child->As<TZone>())
-          return Fail(Cat("Группа "_w, number, " содержит неподдерживаемый конвертером тип элемента"_w));
-      }
-      if (hasSet || hasReader) continue;
-      const TAdapter* keyboard = nullptr;
-      if (group->KeyboardAccess == 1) {
-        for (const TAdapter* k : group->Keyboards)
-          if (k) {
-            keyboard = k;
-            break;
-          }
-        if (keyboard && keyboard->IsKeyboard != 1)
-          return Fail(Cat("Группа "_w, number, " содержит ошибку в ссылке на клавиатуру"_w));
-      }
-      if (!keyboard)
-        if (byte* mark = Mark(group)) *mark |= 1;
-    }
-
-    const byte p = ppk_->Protocol;
-    if (p == 9 || p == 13 || p > 14) return Fail("Неподдерживаемый конвертером режим работы ППК."_w);
-    if (!PanelCardOk()) return Fail("Неполная база данных, неправильно или неполностью заполнена карточка ППК"_w);
-    return true;
-  }
-
-  bool PanelCardOk() {
-    TPPK& c = *ppk_;
-    const byte p = c.Protocol;
-    if (p == 2 || p == 7) {
-      if (c.PcoDbNumber < 1 || c.PcoDbNumber > 1000) return false;
-      if (c.NetNumber < 1 || c.NetNumber > 128) return false;
-      if (c.RadioWaitTime < 2 || c.RadioWaitTime > 60000) return false;
-    }
-    if (p == 2 || p == 4 || p == 7 || p == 8 || p == 10 || p == 12)
-      if (c.ConnectReasons > 0 && c.ConnectTimeOut < 5) return false;
-    if (p == 8) {
-      c.CardPinCode = TPPK(ws_.variant).CardPinCode;
-      auto phone = [](std::string_view t) { return t.size() == 13 && t[0] == '+' && AllDigits(t.substr(1)); };
-      if (!phone(c.PcnMobileNumber) || !phone(c.SmsCenterNumber)) return false;
-    }
-    if (p == 10 && (c.RadioAddressPco.empty() || c.RadioAddressPpk.empty())) return false;
-    if (p == 11 && c.SrpNumber.size() != 14) return false;
+    std::optional<CheckedDatabase> checked = CheckDatabase(db_, host_);
+    if (!checked) return false;
+    ppk_ = checked->Panel;
+    base_ = checked->BaseModule;
+    second_ = checked->KeyboardModule;
+    users_ = std::move(checked->Users);
+    groups_ = std::move(checked->Groups);
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+      if (checked->NoArmingDevice[i])
+        if (byte* mark = Mark(groups_[i].second)) *mark |= 1;
+    UseDefaultCardPinCode(*ppk_, ws_.variant);
     return true;
   }
 
@@ -358,30 +289,34 @@ class Builder {
   bool PanelRecord() {
     const TPPK& c = *ppk_;
     const byte p = c.Protocol;
-    if (!Store(SectionPanel, 0, 2, p)) return false;
-    auto at = [](std::string_view text, std::size_t i) -> unsigned {
-      return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    if (!Store(PanelField::ProtocolType, 0, p)) return false;
+    auto at = [](std::string_view text, int i) -> unsigned {
+      return static_cast<std::size_t>(i) < text.size() ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)])
+                                                        : 0u;
     };
-    for (std::size_t i = 0; i < 14; ++i) {
-      const int b = static_cast<int>(i);
+    for (int i = 0; i < 14; ++i) {
       if (p == 8) {
-        if (!Store(SectionPanel, 0, 17 + b, at(c.PcnMobileNumber, i)) ||
-            !Store(SectionPanel, 0, 31 + b, at(c.SmsCenterNumber, i)))
+        if (!Store(PanelField::PcnMobileNumber, 0, at(c.PcnMobileNumber, i), i) ||
+            !Store(PanelField::SmsCenterNumber, 0, at(c.SmsCenterNumber, i), i))
           return false;
-        if (i < 8 && !Store(SectionPanel, 0, 45 + b, at(c.CardPinCode, i))) return false;
+        if (i < PanelField::CardPinCode.Size && !Store(PanelField::CardPinCode, 0, at(c.CardPinCode, i), i))
+          return false;
       }
-      if (p == 11 && !Store(SectionPanel, 0, 3 + b, at(c.SrpNumber, i))) return false;
+      if (p == 11 && !Store(PanelField::SrpNumber, 0, at(c.SrpNumber, i), i)) return false;
     }
     if (p == 10) {
       auto pco = DecimalValue(c.RadioAddressPco, 256);
       if (!pco || *pco < 1) return Fail("Ошибка адреса ПЦО в карточке ППК"_w);
-      if (!Store(SectionPanel, 0, 53, static_cast<unsigned>(*pco - 1))) return false;
+      if (!Store(PanelField::PcoAddress, 0, static_cast<unsigned>(*pco - 1))) return false;
       auto own = DecimalValue(c.RadioAddressPpk, 512);
       if (!own || *own < 1) return Fail("Ошибка адреса ППК в карточке ППК"_w);
-      if (!Store16(SectionPanel, 0, 54, static_cast<unsigned>(*own - 1))) return false;
-      if (c.ControlCanalTime > 0 && c.ControlCanalTime < kControlCanal.size()) {
-        const auto& cc = kControlCanal[c.ControlCanalTime];
-        if (!Store(SectionPanel, 0, 56, cc[0]) || !Store(SectionPanel, 0, 57, cc[1])) return false;
+      if (!StoreValue(PanelField::PpkAddress, 0, static_cast<dword>(*own - 1))) return false;
+      // The builder knows the current list only.
+      const auto canal = ControlCanalCodes(Variant::Current);
+      if (c.ControlCanalTime > 0 && c.ControlCanalTime < canal.size()) {
+        const ControlCanalCode& cc = canal[c.ControlCanalTime];
+        if (!Store(PanelField::ControlCanalTime, 0, cc.Time) || !Store(PanelField::ControlCanalMask, 0, cc.Mask))
+          return false;
       }
       for (int k = 1; k <= 4; ++k) {
         const std::string_view first = c.RetranslationAddress[static_cast<std::size_t>(2 * k - 2)];
@@ -390,22 +325,24 @@ class Builder {
         auto a = DecimalValue(first, 256), b = DecimalValue(second, 256);
         if (first == second || !a || *a < 1 || !b || *b < 1)
           return Fail(Cat("Ошибка адреса ретрансляции телеграммы "_w, N(k), " в карточке ППК"_w));
-        if (!Store(SectionPanel, 0, 56 + 2 * k, static_cast<unsigned>(*a - 1)) ||
-            !Store(SectionPanel, 0, 57 + 2 * k, static_cast<unsigned>(*b - 1)))
+        if (!Store(PanelField::Retranslation, 0, static_cast<unsigned>(*a - 1), 2 * k - 2) ||
+            !Store(PanelField::Retranslation, 0, static_cast<unsigned>(*b - 1), 2 * k - 1))
           return false;
       }
     }
-    return Store16(SectionPanel, 0, 67, c.PcoDbNumber - 1u) && Store(SectionPanel, 0, 69, c.NetNumber - 1u) &&
-           Store(SectionPanel, 0, 70, c.ConnectReasons) && Store(SectionPanel, 0, 71, c.ConnectTimeOut) &&
-           Store16(SectionPanel, 0, 72, c.RadioWaitTime) && Store(SectionPanel, 0, 74, c.RadioNetNumber - 1u);
+    return StoreValue(PanelField::PcoDbNumber, 0, c.PcoDbNumber - 1u) && Store(PanelField::NetNumber, 0, c.NetNumber - 1u) &&
+           Store(PanelField::ConnectReasons, 0, c.ConnectReasons) &&
+           Store(PanelField::ConnectTimeOut, 0, c.ConnectTimeOut) &&
+           StoreValue(PanelField::RadioWaitTime, 0, c.RadioWaitTime) &&
+           Store(PanelField::RadioNetNumber, 0, c.RadioNetNumber - 1u);
   }
 
   bool ModuleRecord(int record, int beType, const TAdapter& module, byte labelType) {
     if (module.SerialNumber == 0)
       return Fail(Cat("Ошибка серийного номера модуля "_w,
                       CatalogueLabel(CataloguesFor(ws_.variant).Modules, labelType)));
-    return Store(SectionModules, record, 0, 1) && Store(SectionModules, record, 3, static_cast<unsigned>(beType)) &&
-           Store32(SectionModules, record, 4, module.SerialNumber);
+    return Store(ModuleField::Flags, record, 1) && Store(ModuleField::BeType, record, static_cast<unsigned>(beType)) &&
+           StoreValue(ModuleField::SerialNumber, record, module.SerialNumber);
   }
 
   bool ModuleRecords() {
@@ -454,13 +391,13 @@ class Builder {
 
         if (!BEAttachAdapter(host_, ws_.DBStoreArray, pass, record)) return false;
         if (a->Placement == 1 && !SerialOk(*a)) return false;
-        if (!Store(SectionAdapters, record, 0, 1) || !Store(SectionAdapters, record, 1, static_cast<unsigned>(pass)) ||
-            !Store(SectionAdapters, record, 2, a->NetNumber) ||
-            !Store(SectionAdapters, record, 15, a->ZonesControlTime) ||
-            !Store(SectionAdapters, record, 16, static_cast<unsigned>(sa)))
+        if (!Store(AdapterField::Flags, record, 1) || !Store(AdapterField::BeNumber, record, static_cast<unsigned>(pass)) ||
+            !Store(AdapterField::NetNumber, record, a->NetNumber) ||
+            !Store(AdapterField::ZonesControlTime, record, a->ZonesControlTime) ||
+            !Store(AdapterField::SaType, record, static_cast<unsigned>(sa)))
           return false;
-        if (sa == 3 && settings_.Controller && !Store(SectionAdapters, record, 15, 240)) return false;
-        if (!Store32(SectionAdapters, record, 17, a->SerialNumber)) return false;
+        if (sa == 3 && settings_.Controller && !Store(AdapterField::ZonesControlTime, record, 240)) return false;
+        if (!StoreValue(AdapterField::SerialNumber, record, a->SerialNumber)) return false;
         if (a->Placement == 1) devices.Add(ListingDeviceLine(record, Path(4, 0, a), a->NetNumber, a->SerialNumber));
         if (!reg_.DBRegister(SectionAdapters, node, node->Data, record)) return false;
         const std::string key = Cat("Device_", N(record));
@@ -521,17 +458,17 @@ class Builder {
       }
 
       const int record = u.Number - 1;
-      if (!Store(SectionUsers, record, 0, 1)) return false;
+      if (!Store(UserField::Flags, record, 1)) return false;
       const std::string_view pin = u.PinCode;
       auto half = [&](std::size_t at) -> unsigned {
         return at < pin.size() ? static_cast<unsigned>(pin[at] - 48) & 0x0F : 0x0F;
       };
       for (int j = 0; j < 4; ++j) {
         const auto at = static_cast<std::size_t>(2 * j);
-        if (!Store(SectionUsers, record, 1 + j, (half(at) << 4) | half(at + 1))) return false;
+        if (!Store(UserField::PinCode, record, (half(at) << 4) | half(at + 1), j)) return false;
       }
-      for (int b = 5; b <= 12; ++b)
-        if (!Store(SectionUsers, record, b, 0xFF)) return false;
+      for (int b = 0; b < UserField::Identifier.Size; ++b)
+        if (!Store(UserField::Identifier, record, 0xFF, b)) return false;
 
       if (!u.Identifier.empty()) {
         auto badIdentifier = [&] {
@@ -546,10 +483,11 @@ class Builder {
         const std::string_view id = u.Identifier;
         auto high = HexValue(id.substr(0, 8)), low = HexValue(id.substr(8, 8));
         if (!high || !low) return badIdentifier();
-        if (!Store32(SectionUsers, record, 5, *low) || !Store32(SectionUsers, record, 9, *high)) return false;
+        if (!StoreValue(UserField::Identifier, record, *low, 0, 4) || !StoreValue(UserField::Identifier, record, *high, 4, 4))
+          return false;
       }
 
-      std::array<byte, 16> rights{};
+      std::array<byte, UserField::Rights.Size> rights{};
       for (const TGroup* g : u.Groups) {
         if (!g) continue;
         const int index = GroupIndex(g);
@@ -558,8 +496,8 @@ class Builder {
         if (!u.Identifier.empty())
           if (byte* mark = Mark(g); mark && *mark != 0) *mark |= 2;
       }
-      for (int b = 0; b < 16; ++b)
-        if (!Store(SectionUsers, record, 13 + b, rights[static_cast<std::size_t>(b)])) return false;
+      for (int b = 0; b < UserField::Rights.Size; ++b)
+        if (!Store(UserField::Rights, record, rights[static_cast<std::size_t>(b)], b)) return false;
 
       category.Add(ListingUserLine(u));
       if (!reg_.DBRegister(SectionUsers, node, node->Data, record)) return false;
@@ -603,9 +541,9 @@ class Builder {
       if (a.Placement == 0 && (a.DeviceType == 1 || a.DeviceType == 6)) keyboard = 31;
       if (a.IsKeyboard != 1) continue;
       if (!AdapterAttachKeyboard(host_, ws_.DBStoreArray, entry.number, keyboard)) return false;
-      if (!Store(SectionKeyboards, keyboard, 0, 1) ||
-          !Store(SectionKeyboards, keyboard, 1, static_cast<unsigned>(entry.number)) ||
-          !Store(SectionKeyboards, keyboard, 2, static_cast<unsigned>(KeyboardTypeCode(a, db_.Module16Zones))))
+      if (!Store(KeyboardField::Flags, keyboard, 1) ||
+          !Store(KeyboardField::SaNumber, keyboard, static_cast<unsigned>(entry.number)) ||
+          !Store(KeyboardField::KeyboardType, keyboard, static_cast<unsigned>(KeyboardTypeCode(a, db_.Module16Zones))))
         return false;
       category.Add(Cat(ListingElement(keyboard + 1), Path(4, 0, &a)));
       if (!reg_.DBRegister(SectionKeyboards, entry.node, entry.element, keyboard)) return false;
@@ -646,9 +584,9 @@ class Builder {
           if (ElementObject(*e.element) == k) keyboards |= dword{1} << e.number;
       }
       const int record = GroupIndex(group);
-      if (!Store(SectionGroups, record, 0, flags) || !Store(SectionGroups, record, 1, g.WaitToSet) ||
-          !Store(SectionGroups, record, 2, g.WaitToOpen) || !Store32(SectionGroups, record, 7, keyboards) ||
-          !Store16(SectionGroups, record, 11, static_cast<unsigned>(*room)))
+      if (!Store(GroupField::Flags, record, flags) || !Store(GroupField::WaitToSet, record, g.WaitToSet) ||
+          !Store(GroupField::WaitToOpen, record, g.WaitToOpen) || !StoreValue(GroupField::Keyboards, record, keyboards) ||
+          !StoreValue(GroupField::RoomNumber, record, static_cast<dword>(*room)))
         return false;
 
       category.Add(Cat(ListingElement(g.Number), "Группа "_w, N(g.Number), ", номер помещения "_w, g.RoomNumber.str()));
@@ -687,14 +625,15 @@ class Builder {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
       for (int slot = 1; slot <= a.ZonesTotal; ++slot, ++z) {
         if (!AdapterAttachZone(host_, ws_.DBStoreArray, entry.number, z)) return false;
-        if (!Store(SectionZones, z, 0, static_cast<unsigned>(entry.number))) return false;
+        if (!Store(ZoneField::SaNumber, z, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(z + 1), Path(1, slot, &a));
         Node* child = SlotChild<TZone>(entry.node, slot);
         const TZone* zone = child ? child->As<TZone>() : nullptr;
         if (zone && zone->Group) {
           const int gi = GroupIndex(zone->Group);
-          if (!Store(SectionZones, z, 1, static_cast<unsigned>(gi)) ||
-              !Store(SectionZones, z, 2, zone->NumberInGroup - 1u) || !Store(SectionZones, z, 3, zone->ZoneType))
+          if (!Store(ZoneField::GroupNumber, z, static_cast<unsigned>(gi)) ||
+              !Store(ZoneField::InGroupNumber, z, zone->NumberInGroup - 1u) ||
+              !Store(ZoneField::ZoneType, z, zone->ZoneType))
             return false;
           if (!reg_.DBRegister(SectionZones, child, child->Data, z)) return false;
           line += Cat(", задействован, группа "_w, N(zone->Group->Number), ", индикатор "_w, N(zone->NumberInGroup));
@@ -723,14 +662,14 @@ class Builder {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
       for (int slot = 1; slot <= a.SetInputsTotal; ++slot, ++i) {
         if (!AdapterAttachSetInput(host_, ws_.DBStoreArray, entry.number, i)) return false;
-        if (!Store(SectionSetInputs, i, 1, static_cast<unsigned>(entry.number))) return false;
+        if (!Store(SetInputField::SaNumber, i, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(i + 1), Path(5, slot, &a));
         Node* child = SlotChild<TSetInput>(entry.node, slot);
         const TSetInput* input = child ? child->As<TSetInput>() : nullptr;
         if (input && input->Group) {
           const int gi = GroupIndex(input->Group);
-          if (!Store(SectionSetInputs, i, 0, 1) || !Store(SectionSetInputs, i, 2, static_cast<unsigned>(gi)) ||
-              !Store(SectionGroups, gi, 3, static_cast<unsigned>(i)))
+          if (!Store(SetInputField::Flags, i, 1) || !Store(SetInputField::GroupNumber, i, static_cast<unsigned>(gi)) ||
+              !Store(GroupField::SetInputNumber, gi, static_cast<unsigned>(i)))
             return false;
           if (!reg_.DBRegister(SectionSetInputs, child, child->Data, i)) return false;
           line += Cat(", задействован, группа "_w, N(input->Group->Number));
@@ -752,15 +691,15 @@ class Builder {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
       for (int slot = 1; slot <= a.ReadersTotal; ++slot, ++t) {
         if (!AdapterAttachIDReader(host_, ws_.DBStoreArray, entry.number, t)) return false;
-        if (!Store(SectionIDReaders, t, 1, static_cast<unsigned>(entry.number))) return false;
+        if (!Store(IDReaderField::SaNumber, t, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(t + 1), Path(7, slot, &a));
         Node* child = SlotChild<TIDReader>(entry.node, slot);
         if (const TIDReader* reader = child ? child->As<TIDReader>() : nullptr) {
-          if (!Store(SectionIDReaders, t, 0, 1) || !Store(SectionIDReaders, t, 2, 255)) return false;
+          if (!Store(IDReaderField::Flags, t, 1) || !Store(IDReaderField::GroupNumber, t, 255)) return false;
           if (reader->Group) {
             const int gi = GroupIndex(reader->Group);
-            if (!Store(SectionIDReaders, t, 2, static_cast<unsigned>(gi)) ||
-                !Store(SectionGroups, gi, 4, static_cast<unsigned>(t)))
+            if (!Store(IDReaderField::GroupNumber, t, static_cast<unsigned>(gi)) ||
+                !Store(GroupField::IDReaderNumber, gi, static_cast<unsigned>(t)))
               return false;
             line += Cat(", задействован, группа "_w, N(reader->Group->Number));
           } else {
@@ -793,7 +732,7 @@ class Builder {
           n = next++;
           if (!AdapterAttachOutput(host_, ws_.DBStoreArray, entry.number, n)) return false;
         }
-        if (!Store(SectionOutputs, n, 1, static_cast<unsigned>(entry.number))) return false;
+        if (!Store(OutputField::SaNumber, n, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(n + 1), Path(3, slot, &a));
         Node* child = SlotChild<TOutput>(entry.node, slot);
         if (const TOutput* o = child ? child->As<TOutput>() : nullptr) {
@@ -802,9 +741,9 @@ class Builder {
           if (o->AlarmToOpen) flags |= 0x20;
           if (o->AlarmToNorma) flags |= 0x40;
           if (o->ForGroups) flags |= 0x80;
-          if (!Store(SectionOutputs, n, 0, flags) ||
-              !Store(SectionOutputs, n, 2, (o->ReactionKind & 0x0Fu) | ((o->ReactionTime & 7u) * 16)) ||
-              !Store(SectionOutputs, n, 3, o->ReactionWait))
+          if (!Store(OutputField::Flags, n, flags) ||
+              !Store(OutputField::ReactionType, n, (o->ReactionKind & 0x0Fu) | ((o->ReactionTime & 7u) * 16)) ||
+              !Store(OutputField::WaitToReaction, n, o->ReactionWait))
             return false;
           if (!reg_.DBRegister(SectionOutputs, child, child->Data, n)) return false;
           line += ", задействован"_w;
@@ -830,28 +769,32 @@ class Builder {
     for (const RegistryEntry& out : reg_.Entries(SectionOutputs)) {
       const void* o = ElementObject(*out.element);
       const unsigned value = static_cast<unsigned>(out.number) + 1;
-      auto put = [&](const TOutput* ref, int section, int record, int byte) {
-        return ref != o || Store(section, record, byte, value);
+      auto put = [&](const TOutput* ref, const ImageField& field, int record) {
+        return ref != o || Store(field, record, value);
       };
-      if (!put(ppk_->ReactionPower, SectionAdapters, 0, 21) || !put(ppk_->ReactionTamper, SectionPanel, 0, 0) ||
-          !put(ppk_->Reaction220V, SectionPanel, 0, 1) || !put(ppk_->ReactionCapture, SectionPanel, 0, 66))
+      // The panel's power reaction goes into the base module's record.
+      if (!put(ppk_->ReactionPower, AdapterField::PowerReaction, 0) ||
+          !put(ppk_->ReactionTamper, PanelField::TamperReaction, 0) ||
+          !put(ppk_->Reaction220V, PanelField::Off220VReaction, 0) ||
+          !put(ppk_->ReactionCapture, PanelField::CaptureReaction, 0))
         return false;
       for (const RegistryEntry& e : reg_.Entries(SectionAdapters)) {
         const TAdapter& a = std::get<TAdapter>(*e.element);
-        if (!put(a.ReactionTamper, SectionAdapters, e.number, 13) ||
-            !put(a.ReactionConnect, SectionAdapters, e.number, 14) ||
-            !put(a.ReactionPower, SectionAdapters, e.number, 21))
+        if (!put(a.ReactionTamper, AdapterField::TamperReaction, e.number) ||
+            !put(a.ReactionConnect, AdapterField::ConnectReaction, e.number) ||
+            !put(a.ReactionPower, AdapterField::PowerReaction, e.number))
           return false;
       }
       for (const RegistryEntry& e : reg_.Entries(SectionGroups)) {
         const TGroup& g = std::get<TGroup>(*e.element);
-        if (!put(g.ReactionSet, SectionGroups, e.number, 5) || !put(g.ReactionOpen, SectionGroups, e.number, 6))
+        if (!put(g.ReactionSet, GroupField::ReactionSet, e.number) ||
+            !put(g.ReactionOpen, GroupField::ReactionOpen, e.number))
           return false;
       }
       for (const RegistryEntry& e : reg_.Entries(SectionZones)) {
         const TZone& z = std::get<TZone>(*e.element);
-        if (!put(z.Reaction1, SectionZones, e.number, 4) || !put(z.Reaction2, SectionZones, e.number, 5) ||
-            !put(z.Reaction3, SectionZones, e.number, 6) || !put(z.Reaction4, SectionZones, e.number, 7))
+        if (!put(z.Reaction1, ZoneField::Reaction1, e.number) || !put(z.Reaction2, ZoneField::Reaction2, e.number) ||
+            !put(z.Reaction3, ZoneField::Reaction3, e.number) || !put(z.Reaction4, ZoneField::Reaction4, e.number))
           return false;
       }
       if (host_.ConvertCancelled()) return false;
@@ -923,14 +866,14 @@ std::string SelectedProtocolText(const Workspace& ws) {
   const TPPK* ppk = ws.db.Panel();
   if (!ppk) return {};
   const Catalogues& c = CataloguesFor(ws.variant);
-  const auto& list = ws.editor.ProtectionEnabled ? c.ProtocolsReduced : c.ProtocolsFull;
+  const auto& list = ws.ProtectionEnabled ? c.ProtocolsReduced : c.ProtocolsFull;
   const int row = ProtocolRowOf(list, ppk->Protocol);
   return row < 0 ? std::string() : std::string(list[static_cast<std::size_t>(row)].Label);
 }
 
 BuildSettings SettingsFromEditor(const Workspace& ws) {
   BuildSettings s;
-  s.Controller = ws.editor.BitCheckBoxController;
+  s.Controller = ws.BitCheckBoxController;
   s.ProtocolText = SelectedProtocolText(ws);
   return s;
 }

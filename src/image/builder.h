@@ -8,7 +8,7 @@
 #include "export/ini_export.h"
 #include "export/version_text.h"
 #include "host/host.h"
-#include "model/workspace.h"
+#include "image/workspace.h"
 
 namespace velkor {
 
@@ -28,7 +28,8 @@ struct BuildSettings {
 // protocol in the list in force (the full list while the service mode is
 // on); empty when that list has no such code.
 std::string SelectedProtocolText(const Workspace& ws);
-// Settings taken from the editor state, with every export off.
+// Settings taken from the editor's settings in the workspace, with every
+// export off.
 BuildSettings SettingsFromEditor(const Workspace& ws);
 
 // The adapter's SA type code (byte 16 of its record), 0 when it has none.
@@ -45,7 +46,7 @@ int KeyboardTypeCode(const TAdapter& adapter, bool module16Zones);
 // answered No, the host asked to cancel, or a numbering table was full.
 // `ini` receives the INI lines when settings.IniExport is on; it may be
 // null when the caller could not create the file.
-bool DBConvertToPPK(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
+[[nodiscard]] bool DBConvertToPPK(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
                     IniSink* ini);
 
 }  // namespace velkor

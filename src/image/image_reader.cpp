@@ -6,8 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "image/rom_file.h"
+#include "layout/image_fields.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -15,17 +18,6 @@ namespace velkor {
 namespace {
 
 constexpr std::string_view kWarningTitle = "Предупреждение"_w;
-
-// Channel-control period of each row of the channel-control list as the
-// panel stores it: (period byte, mask byte).
-using ControlCanalPair = std::array<std::uint8_t, 2>;
-constexpr std::array<ControlCanalPair, 10> kControlCanal = {{
-    {0, 0}, {4, 1}, {8, 1}, {56, 1}, {113, 1}, {225, 1}, {225, 2}, {225, 4}, {225, 8}, {168, 16},
-}};
-// The older list has no "2 часа".
-constexpr std::array<ControlCanalPair, 9> kLegacyControlCanal = {{
-    {0, 0}, {4, 1}, {8, 1}, {56, 1}, {113, 1}, {225, 2}, {225, 4}, {225, 8}, {168, 16},
-}};
 
 // Device type of each SA type code of a device on the RS-485 bus; -1 for a
 // code that is not a bus device.
@@ -89,28 +81,28 @@ class ImageReader {
   }
 
  private:
-  std::uint8_t Byte(int section, int record, int byte) const {
-    const int at = ImageOffset(ws_.variant, section, record, byte);
-    return at < 0 ? 0 : ws_.DBReadArray[static_cast<std::size_t>(at)];
+  // Byte `at` of a field.
+  std::uint8_t Byte(const ImageField& field, int record, int at = 0) const {
+    const int offset = FieldOffset(ws_.variant, field, record, at);
+    return offset < 0 ? 0 : ws_.DBReadArray[static_cast<std::size_t>(offset)];
   }
-  unsigned Word(int section, int record, int byte) const {
-    return Byte(section, record, byte) | (Byte(section, record, byte + 1) << 8);
+  // The whole field as a little-endian number.
+  std::uint32_t Value(const ImageField& field, int record) const {
+    std::uint32_t value = 0;
+    for (int i = field.Size - 1; i >= 0; --i) value = (value << 8) | Byte(field, record, i);
+    return value;
   }
-  std::uint32_t Dword(int section, int record, int byte) const {
-    return Word(section, record, byte) | (static_cast<std::uint32_t>(Word(section, record, byte + 2)) << 16);
-  }
-  std::uint8_t Panel(int byte) const { return Byte(SectionPanel, 0, byte); }
   bool legacy() const { return ws_.variant == Variant::Legacy; }
 
   // A text field of the panel record: empty when every byte is 0xFF (a panel
   // that never had it written; the older panels leave zeros), otherwise
   // every byte, zeros included.
-  std::string PanelText(int first, int size) const {
+  std::string PanelText(const ImageField& field) const {
     const std::uint8_t unwritten = legacy() ? 0x00 : 0xFF;
     std::string out;
     bool erased = true;
-    for (int i = 0; i < size; ++i) {
-      const std::uint8_t b = Panel(first + i);
+    for (int i = 0; i < field.Size; ++i) {
+      const std::uint8_t b = Byte(field, 0, i);
       if (b != unwritten) erased = false;
       out.push_back(static_cast<char>(b));
     }
@@ -124,29 +116,31 @@ class ImageReader {
   void ReadPanel() {
     TPPK& p = *db_.Panel();
     const Catalogues& cat = CataloguesFor(ws_.variant);
-    const auto& protocols = ws_.editor.ProtectionEnabled ? cat.ProtocolsReduced : cat.ProtocolsFull;
-    if (ProtocolRowOf(protocols, Panel(2)) >= 0) {
-      p.Protocol = Panel(2);
+    const auto& protocols = ws_.ProtectionEnabled ? cat.ProtocolsReduced : cat.ProtocolsFull;
+    const std::uint8_t protocol = Byte(PanelField::ProtocolType, 0);
+    if (ProtocolRowOf(protocols, protocol) >= 0) {
+      p.Protocol = protocol;
     } else {
       p.Protocol = 4;
       host_.Message(MessageIcon::Warning, kWarningTitle,
                     std::string("В структуре указан неподдерживаемый конвертером протокол связи ППК.\r"
                                 "При конвертации использован протокол \"Ворсан - телефонная линия\""_w));
     }
-    p.SrpNumber = PanelText(3, 14);
-    p.PcnMobileNumber = PanelText(17, 14);
-    p.SmsCenterNumber = PanelText(31, 14);
-    p.CardPinCode = PanelText(45, 8);
-    p.RadioAddressPco = std::to_string(Panel(53) + 1);
-    p.RadioAddressPpk = std::to_string(Word(SectionPanel, 0, 54) + 1);
-    const std::span<const ControlCanalPair> canal =
-        legacy() ? std::span<const ControlCanalPair>(kLegacyControlCanal) : std::span<const ControlCanalPair>(kControlCanal);
+    p.SrpNumber = PanelText(PanelField::SrpNumber);
+    p.PcnMobileNumber = PanelText(PanelField::PcnMobileNumber);
+    p.SmsCenterNumber = PanelText(PanelField::SmsCenterNumber);
+    p.CardPinCode = PanelText(PanelField::CardPinCode);
+    p.RadioAddressPco = std::to_string(Byte(PanelField::PcoAddress, 0) + 1);
+    p.RadioAddressPpk = std::to_string(Value(PanelField::PpkAddress, 0) + 1);
+    const std::span<const ControlCanalCode> canal = ControlCanalCodes(ws_.variant);
+    const std::uint8_t time = Byte(PanelField::ControlCanalTime, 0);
+    const std::uint8_t mask = Byte(PanelField::ControlCanalMask, 0);
     p.ControlCanalTime = 0;
     for (std::size_t row = 0; row < canal.size(); ++row)
-      if (canal[row][0] == Panel(56) && canal[row][1] == Panel(57)) p.ControlCanalTime = static_cast<byte>(row);
+      if (canal[row].Time == time && canal[row].Mask == mask) p.ControlCanalTime = static_cast<byte>(row);
     for (int k = 1; k <= 4; ++k) {
-      const std::uint8_t first = Panel(56 + 2 * k);
-      const std::uint8_t second = Panel(57 + 2 * k);
+      const std::uint8_t first = Byte(PanelField::Retranslation, 0, 2 * k - 2);
+      const std::uint8_t second = Byte(PanelField::Retranslation, 0, 2 * k - 1);
       auto& pair1 = p.RetranslationAddress[static_cast<std::size_t>(2 * k - 2)];
       auto& pair2 = p.RetranslationAddress[static_cast<std::size_t>(2 * k - 1)];
       if (first != second) {
@@ -158,13 +152,14 @@ class ImageReader {
       }
     }
     if (legacy()) return;  // bytes 66..74 are unused there
-    p.PcoDbNumber = static_cast<word>(Word(SectionPanel, 0, 67) + 1);
-    p.NetNumber = static_cast<byte>(Panel(69) + 1);
-    p.ConnectReasons = Panel(70);
-    p.ConnectTimeOut = Panel(71) < 5 ? 20 : Panel(71);
-    const unsigned wait = Word(SectionPanel, 0, 72);
+    p.PcoDbNumber = static_cast<word>(Value(PanelField::PcoDbNumber, 0) + 1);
+    p.NetNumber = static_cast<byte>(Byte(PanelField::NetNumber, 0) + 1);
+    p.ConnectReasons = Byte(PanelField::ConnectReasons, 0);
+    const std::uint8_t timeOut = Byte(PanelField::ConnectTimeOut, 0);
+    p.ConnectTimeOut = timeOut < 5 ? 20 : timeOut;
+    const std::uint32_t wait = Value(PanelField::RadioWaitTime, 0);
     p.RadioWaitTime = static_cast<word>(wait < 2 ? 2 : wait);
-    p.RadioNetNumber = static_cast<byte>(Panel(74) + 1);
+    p.RadioNetNumber = static_cast<byte>(Byte(PanelField::RadioNetNumber, 0) + 1);
   }
 
   Node& AddModule(byte type) {
@@ -179,28 +174,28 @@ class ImageReader {
     const int records = SectionOf(ws_.variant, SectionAdapters)->Records;
     for (int r = 0; r < records; ++r) {
       if (host_.ConvertCancelled()) return false;
-      const std::uint8_t saType = Byte(SectionAdapters, r, 16);
-      if (!(Byte(SectionAdapters, r, 0) & 1) || saType == 0) continue;
+      const std::uint8_t saType = Byte(AdapterField::SaType, r);
+      if (!(Byte(AdapterField::Flags, r) & 1) || saType == 0) continue;
       Node* node = nullptr;
       if (saType == 1 || saType == 2) {
         TAdapter& base = *db_.BaseModule();
         base.ZonesTotal = saType == 1 ? 8 : 16;
-        base.ZonesControlTime = Byte(SectionAdapters, r, 15);
+        base.ZonesControlTime = Byte(AdapterField::ZonesControlTime, r);
         node = db_.BaseModuleNode;
       } else if (saType == 3 || saType == 14 || saType == 15) {
         if (thirdModuleMade) continue;
         thirdModuleMade = true;
         node = &AddModule(saType == 3 ? 4 : saType == 14 ? 2 : 3);
-        if (saType == 3) ws_.editor.BitCheckBoxController = Byte(SectionAdapters, r, 15) == 240;
+        if (saType == 3) ws_.BitCheckBoxController = Byte(AdapterField::ZonesControlTime, r) == 240;
       } else if (saType == 10 || saType == 11 || (saType == 18 && !legacy())) {
         node = &AddModule(saType == 18 ? 6 : 1);
         db_.KeyboardModuleNode = node;
       } else if (const int type = BusDeviceTypeOf(ws_.variant, saType); type >= 0) {
         auto element = MakeElement<TAdapter>(1, static_cast<byte>(type), ws_.variant);
         auto& a = std::get<TAdapter>(*element);
-        a.NetNumber = Byte(SectionAdapters, r, 2);
-        a.SerialNumber = Dword(SectionAdapters, r, 17);
-        if (type == 0 || type == 1) a.ZonesControlTime = Byte(SectionAdapters, r, 15);
+        a.NetNumber = Byte(AdapterField::NetNumber, r);
+        a.SerialNumber = Value(AdapterField::SerialNumber, r);
+        if (type == 0 || type == 1) a.ZonesControlTime = Byte(AdapterField::ZonesControlTime, r);
         std::string caption = HardwareCaption(ws_.variant, *element);
         node = &AddNode(db_.Hardware, db_.Rs485Node, std::move(caption), std::move(element));
       } else {
@@ -217,14 +212,14 @@ class ImageReader {
   bool ReadGroups() {
     for (int r = 0; r < 128; ++r) {
       if (host_.ConvertCancelled()) return false;
-      const std::uint8_t flags = Byte(SectionGroups, r, 0);
+      const std::uint8_t flags = Byte(GroupField::Flags, r);
       if ((flags & 0x81) != 0x81) continue;
       auto element = MakeElement<TGroup>();
       auto& g = std::get<TGroup>(*element);
       g.Number = static_cast<byte>(r + 1);
-      g.RoomNumber = std::to_string(Word(SectionGroups, r, 11));
-      g.WaitToSet = Byte(SectionGroups, r, 1);
-      g.WaitToOpen = Byte(SectionGroups, r, 2);
+      g.RoomNumber = std::to_string(Value(GroupField::RoomNumber, r));
+      g.WaitToSet = Byte(GroupField::WaitToSet, r);
+      g.WaitToOpen = Byte(GroupField::WaitToOpen, r);
       g.KeyboardAccess = (flags >> 4) & 1;
       g.AndMode = (flags >> 2) & 1;
       std::string caption = RoomsCaption(*element);
@@ -236,12 +231,12 @@ class ImageReader {
 
   std::string PinCode(int r) const {
     bool erased = true;
-    for (int i = 1; i <= 4; ++i)
-      if (Byte(SectionUsers, r, i) != 0xFF) erased = false;
+    for (int i = 0; i < UserField::PinCode.Size; ++i)
+      if (Byte(UserField::PinCode, r, i) != 0xFF) erased = false;
     std::string pin;
     if (erased) return pin;
-    for (int i = 1; i <= 4; ++i) {
-      const std::uint8_t b = Byte(SectionUsers, r, i);
+    for (int i = 0; i < UserField::PinCode.Size; ++i) {
+      const std::uint8_t b = Byte(UserField::PinCode, r, i);
       for (int half : {b >> 4, b & 0x0F})
         if (half < 10) pin.push_back(static_cast<char>('0' + half));
     }
@@ -250,13 +245,13 @@ class ImageReader {
 
   std::string Identifier(int r) const {
     bool erased = true;
-    for (int i = 5; i <= 12; ++i)
-      if (Byte(SectionUsers, r, i) != 0xFF) erased = false;
+    for (int i = 0; i < UserField::Identifier.Size; ++i)
+      if (Byte(UserField::Identifier, r, i) != 0xFF) erased = false;
     std::string id;
     if (erased) return id;
-    for (int i = 12; i >= 5; --i) {
+    for (int i = UserField::Identifier.Size - 1; i >= 0; --i) {
       char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", Byte(SectionUsers, r, i));
+      std::snprintf(hex, sizeof hex, "%02X", Byte(UserField::Identifier, r, i));
       id += hex;
     }
     return id;
@@ -265,7 +260,7 @@ class ImageReader {
   bool ReadUsers() {
     for (int r = 0; r < 128; ++r) {
       if (host_.ConvertCancelled()) return false;
-      if (!(Byte(SectionUsers, r, 0) & (legacy() ? 0x80 : 0x01))) continue;
+      if (!(Byte(UserField::Flags, r) & (legacy() ? 0x80 : 0x01))) continue;
       auto element = MakeElement<TUser>();
       auto& u = std::get<TUser>(*element);
       u.Number = static_cast<byte>(r + 1);
@@ -285,8 +280,8 @@ class ImageReader {
 
   // The slot of a record on its device: how far the record lies past the
   // device's first record of that kind.
-  int SlotOf(int record, const RegistryEntry& adapter, int firstByte) const {
-    return record - Byte(SectionAdapters, adapter.number, firstByte);
+  int SlotOf(int record, const RegistryEntry& adapter, const ImageField& first) const {
+    return record - Byte(first, adapter.number);
   }
 
   // Puts an element under its device, and under its group when it has one.
@@ -301,15 +296,15 @@ class ImageReader {
     std::vector<const TZone*> restored;
     for (int r = 0; r < 128; ++r) {
       if (host_.ConvertCancelled()) return false;
-      const std::uint8_t type = Byte(SectionZones, r, 3);
+      const std::uint8_t type = Byte(ZoneField::ZoneType, r);
       if (type == 0) continue;
-      const RegistryEntry* ae = AdapterOfRecord(Byte(SectionZones, r, 0));
-      const RegistryEntry* ge = GroupOfRecord(Byte(SectionZones, r, 1));
-      const std::uint8_t inGroup = Byte(SectionZones, r, 2);
+      const RegistryEntry* ae = AdapterOfRecord(Byte(ZoneField::SaNumber, r));
+      const RegistryEntry* ge = GroupOfRecord(Byte(ZoneField::GroupNumber, r));
+      const std::uint8_t inGroup = Byte(ZoneField::InGroupNumber, r);
       if (!ae || !ge || inGroup >= 128) continue;
       TAdapter& a = AdapterOf(*ae);
       TGroup& g = GroupOf(*ge);
-      const int s = SlotOf(r, *ae, 3);
+      const int s = SlotOf(r, *ae, AdapterField::FirstZone);
       if (s < 0 || s >= a.ZonesTotal) continue;
       const bool taken = std::any_of(restored.begin(), restored.end(), [&](const TZone* z) {
         return (z->Adapter == &a && z->NumberInAdapter == s + 1) ||
@@ -334,13 +329,13 @@ class ImageReader {
     std::vector<const TSetInput*> restored;
     for (int r = 0; r < 32; ++r) {
       if (host_.ConvertCancelled()) return false;
-      if (!(Byte(SectionSetInputs, r, 0) & 1)) continue;
-      const RegistryEntry* ae = AdapterOfRecord(Byte(SectionSetInputs, r, 1));
-      const RegistryEntry* ge = GroupOfRecord(Byte(SectionSetInputs, r, 2));
+      if (!(Byte(SetInputField::Flags, r) & 1)) continue;
+      const RegistryEntry* ae = AdapterOfRecord(Byte(SetInputField::SaNumber, r));
+      const RegistryEntry* ge = GroupOfRecord(Byte(SetInputField::GroupNumber, r));
       if (!ae || !ge) continue;
       TAdapter& a = AdapterOf(*ae);
       TGroup& g = GroupOf(*ge);
-      const int s = SlotOf(r, *ae, 7);
+      const int s = SlotOf(r, *ae, AdapterField::FirstSetInput);
       if (s < 0 || s >= a.SetInputsTotal) continue;
       const bool taken = std::any_of(restored.begin(), restored.end(), [&](const TSetInput* i) {
         return (i->Adapter == &a && i->Number == s + 1) || i->Group == &g;
@@ -362,15 +357,15 @@ class ImageReader {
     std::vector<const TIDReader*> restored;
     for (int r = 0; r < 32; ++r) {
       if (host_.ConvertCancelled()) return false;
-      if (!(Byte(SectionIDReaders, r, 0) & 1)) continue;
-      const RegistryEntry* ae = AdapterOfRecord(Byte(SectionIDReaders, r, 1));
+      if (!(Byte(IDReaderField::Flags, r) & 1)) continue;
+      const RegistryEntry* ae = AdapterOfRecord(Byte(IDReaderField::SaNumber, r));
       if (!ae) continue;
       // 255 serves all groups; so does a group that was not restored.
-      const std::uint8_t groupRecord = Byte(SectionIDReaders, r, 2);
+      const std::uint8_t groupRecord = Byte(IDReaderField::GroupNumber, r);
       const RegistryEntry* ge = groupRecord == 255 ? nullptr : GroupOfRecord(groupRecord);
       TAdapter& a = AdapterOf(*ae);
       TGroup* g = ge ? &GroupOf(*ge) : nullptr;
-      const int s = SlotOf(r, *ae, 11);
+      const int s = SlotOf(r, *ae, AdapterField::FirstIDReader);
       if (s < 0 || s >= a.ReadersTotal) continue;
       const bool taken = std::any_of(restored.begin(), restored.end(), [&](const TIDReader* i) {
         return (i->Adapter == &a && i->Number == s + 1) || (g && i->Group == g);
@@ -392,12 +387,12 @@ class ImageReader {
     std::vector<const TOutput*> restored;
     for (int r = 0; r < 64; ++r) {
       if (host_.ConvertCancelled()) return false;
-      const std::uint8_t flags = Byte(SectionOutputs, r, 0);
+      const std::uint8_t flags = Byte(OutputField::Flags, r);
       if (!(flags & 1)) continue;
-      const RegistryEntry* ae = AdapterOfRecord(Byte(SectionOutputs, r, 1));
+      const RegistryEntry* ae = AdapterOfRecord(Byte(OutputField::SaNumber, r));
       if (!ae) continue;
       TAdapter& a = AdapterOf(*ae);
-      const int s = SlotOf(r, *ae, 5);
+      const int s = SlotOf(r, *ae, AdapterField::FirstOutput);
       if (s < 0 || s >= a.OutputsTotal) continue;
       const bool taken = std::any_of(restored.begin(), restored.end(),
                                      [&](const TOutput* o) { return o->Adapter == &a && o->Number == s + 1; });
@@ -406,10 +401,10 @@ class ImageReader {
       auto& o = std::get<TOutput>(*element);
       o.Adapter = &a;
       o.Number = static_cast<byte>(s + 1);
-      const std::uint8_t reaction = Byte(SectionOutputs, r, 2);
+      const std::uint8_t reaction = Byte(OutputField::ReactionType, r);
       o.ReactionKind = reaction & 0x0F;
       o.ReactionTime = (reaction >> 4) & 7;
-      o.ReactionWait = Byte(SectionOutputs, r, 3);
+      o.ReactionWait = Byte(OutputField::WaitToReaction, r);
       o.Inverse = (flags >> 1) & 1;
       o.AlarmToOpen = (flags >> 5) & 1;
       o.AlarmToNorma = (flags >> 6) & 1;
@@ -431,12 +426,11 @@ class ImageReader {
       TUser& u = std::get<TUser>(*ue.element);
       // The older panels keep each distinct mask once, in section 10, and
       // name it in bits 0..6 of the user's flags.
-      const int section = legacy() ? SectionAccess : SectionUsers;
-      const int record = legacy() ? Byte(SectionUsers, ue.number, 0) & 0x7F : ue.number;
-      const int first = legacy() ? 0 : 13;
+      const ImageField& rights = legacy() ? AccessField::Rights : UserField::Rights;
+      const int record = legacy() ? Byte(UserField::Flags, ue.number) & 0x7F : ue.number;
       for (std::size_t j = 0; j < groups.size() && j < u.Groups.size(); ++j) {
         const int g = groups[j].number;
-        if (Byte(section, record, first + g / 8) & (1 << (g % 8))) u.Groups[j] = &GroupOf(groups[j]);
+        if (Byte(rights, record, g / 8) & (1 << (g % 8))) u.Groups[j] = &GroupOf(groups[j]);
       }
     }
     return true;
@@ -446,11 +440,11 @@ class ImageReader {
     for (const RegistryEntry& ge : reg_.Entries(SectionGroups)) {
       if (host_.ConvertCancelled()) return false;
       TGroup& g = GroupOf(ge);
-      const std::uint32_t mask = Dword(SectionGroups, ge.number, 7);
+      const std::uint32_t mask = Value(GroupField::Keyboards, ge.number);
       std::size_t next = 0;
       for (int i = 0; i < 32; ++i) {
-        if (!((mask >> i) & 1) || !(Byte(SectionKeyboards, i, 0) & 1)) continue;
-        const int device = Byte(SectionKeyboards, i, 1);
+        if (!((mask >> i) & 1) || !(Byte(KeyboardField::Flags, i) & 1)) continue;
+        const int device = Byte(KeyboardField::SaNumber, i);
         for (const RegistryEntry& ae : reg_.Entries(SectionAdapters)) {
           TAdapter& a = AdapterOf(ae);
           if (ae.number == device && a.IsKeyboard == 1 && next < g.Keyboards.size()) g.Keyboards[next++] = &a;
@@ -474,33 +468,33 @@ class ImageReader {
       };
       if (o.ForGroups) {
         for (const RegistryEntry& ge : reg_.Entries(SectionGroups)) {
-          if (Byte(SectionGroups, ge.number, 5) == match) take(GroupOf(ge).ReactionSet);
-          if (Byte(SectionGroups, ge.number, 6) == match) take(GroupOf(ge).ReactionOpen);
+          if (Byte(GroupField::ReactionSet, ge.number) == match) take(GroupOf(ge).ReactionSet);
+          if (Byte(GroupField::ReactionOpen, ge.number) == match) take(GroupOf(ge).ReactionOpen);
         }
         continue;
       }
-      if (Panel(0) == match) take(panel.ReactionTamper);
-      if (Panel(1) == match) take(panel.Reaction220V);
-      if (ws_.variant != Variant::Legacy && Panel(66) == match) take(panel.ReactionCapture);
+      if (Byte(PanelField::TamperReaction, 0) == match) take(panel.ReactionTamper);
+      if (Byte(PanelField::Off220VReaction, 0) == match) take(panel.Reaction220V);
+      if (!legacy() && Byte(PanelField::CaptureReaction, 0) == match) take(panel.ReactionCapture);
       for (const RegistryEntry& ae : reg_.Entries(SectionAdapters)) {
         TAdapter& a = AdapterOf(ae);
         const int rec = ae.number;
         if (a.Placement == 0) {
-          if (Byte(SectionAdapters, rec, 21) == match) take(panel.ReactionPower);
+          if (Byte(AdapterField::PowerReaction, rec) == match) take(panel.ReactionPower);
         } else if (a.Placement == 1) {
-          if (Byte(SectionAdapters, rec, 13) == match) take(a.ReactionTamper);
-          if (Byte(SectionAdapters, rec, 14) == match) take(a.ReactionConnect);
+          if (Byte(AdapterField::TamperReaction, rec) == match) take(a.ReactionTamper);
+          if (Byte(AdapterField::ConnectReaction, rec) == match) take(a.ReactionConnect);
           const bool keyboardOnly = a.DeviceType == 2 || a.DeviceType == 3 || a.DeviceType == 9;
-          if (Byte(SectionAdapters, rec, 21) == match && !keyboardOnly) take(a.ReactionPower);
+          if (Byte(AdapterField::PowerReaction, rec) == match && !keyboardOnly) take(a.ReactionPower);
         }
       }
       for (const RegistryEntry& ze : reg_.Entries(SectionZones)) {
         TZone& z = std::get<TZone>(*ze.element);
-        if (Byte(SectionZones, ze.number, 4) == match)
+        if (Byte(ZoneField::Reaction1, ze.number) == match)
           take(z.Reaction1);
-        else if (Byte(SectionZones, ze.number, 5) == match)
+        else if (Byte(ZoneField::Reaction2, ze.number) == match)
           take(z.Reaction2);
-        else if (Byte(SectionZones, ze.number, 6) == match)
+        else if (Byte(ZoneField::Reaction3, ze.number) == match)
           take(z.Reaction3);
       }
     }
@@ -514,7 +508,7 @@ class ImageReader {
       o.ForFire = 1;
       const int match = outputs[k].number + 1;
       for (const RegistryEntry& ze : reg_.Entries(SectionZones))
-        if (Byte(SectionZones, ze.number, 7) == match) std::get<TZone>(*ze.element).Reaction4 = &o;
+        if (Byte(ZoneField::Reaction4, ze.number) == match) std::get<TZone>(*ze.element).Reaction4 = &o;
     }
     return true;
   }
@@ -550,9 +544,8 @@ class ImageReader {
 bool DBConvertFromPPK(Workspace& ws, Host& host) { return ImageReader(ws, host).Run(); }
 
 bool LoadDatabaseFromReadArray(Workspace& ws, Host& host) {
-  ws.editor.ViewCardEnabled = false;
   host.ConvertBegin();
-  bool ok = EraceDB(ws, host) && CreateNewDB(ws, host);
+  bool ok = EraceDB(ws.db, host) && CreateNewDB(ws.db, host);
   if (ok && ws.db.KeyboardModuleNode) {
     // The image tells whether the panel has a keyboard module.
     DetachNode(ws.db.Hardware, *ws.db.KeyboardModuleNode);
@@ -561,11 +554,10 @@ bool LoadDatabaseFromReadArray(Workspace& ws, Host& host) {
   ok = ok && DBConvertFromPPK(ws, host);
   host.ConvertEnd();
   if (!ok) {
-    EraceDB(ws, host);
+    // The erase reports its own failure.
+    (void)EraceDB(ws.db, host);
     return false;
   }
-  ws.editor.ViewCardEnabled = true;
-  ws.editor.DBChanged = true;
   ProcessDataBase(ws.db);
   RefreshModuleCaptions(ws.db);
   return true;

@@ -95,7 +95,7 @@ bool DeviceLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-FRout::~FRout() { CloseComPort(*this); }
+FRout::~FRout() { (void)CloseComPort(*this); }
 
 bool FRout::Read(std::span<std::uint8_t> buffer, int extra) { return ReadComPort(*this, buffer, extra); }
 bool FRout::Write(std::span<const std::uint8_t> buffer, int extra) { return WriteComPort(*this, buffer, extra); }
@@ -225,7 +225,7 @@ bool FoundCommPort(FRout& port, ComPortScan& scan) {
     scan.Failure[static_cast<std::size_t>(n - 1)] = free ? PortOpenFailure{} : port.LastOpenFailure;
     if (free) {
       lastFree = n;
-      CloseComPort(port);
+      (void)CloseComPort(port);  // it was only tried
     }
   }
   port.ComPortNumber = lastFree;

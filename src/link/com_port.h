@@ -22,9 +22,9 @@ class LinkPort {
   virtual ~LinkPort() = default;
   // Reads exactly buffer.size() bytes within the call's time limit; true only
   // if all of them arrived. A short count is a time-out, not an error.
-  virtual bool Read(std::span<std::uint8_t> buffer, int extra) = 0;
+  [[nodiscard]] virtual bool Read(std::span<std::uint8_t> buffer, int extra) = 0;
   // Writes exactly buffer.size() bytes within the call's time limit.
-  virtual bool Write(std::span<const std::uint8_t> buffer, int extra) = 0;
+  [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> buffer, int extra) = 0;
 };
 
 // The time limit of one read or write call, in milliseconds: the driver's
@@ -71,14 +71,14 @@ std::vector<std::string> SerialDevicesFound();
 // Opens COM<ComPortNumber>. False, nothing changed, when a port is open or the
 // number is outside 1..8; false with ComPortHandle -1 when the device is
 // missing, busy or refuses the settings.
-bool OpenComPort(FRout& port);
+[[nodiscard]] bool OpenComPort(FRout& port);
 // Opens a device by path with the same settings and exclusivity (the command
 // line's --port /dev/...). ComPortNumber is left as it is.
-bool OpenComPortDevice(FRout& port, const std::string& path);
+[[nodiscard]] bool OpenComPortDevice(FRout& port, const std::string& path);
 // True when no port was open or it was closed.
-bool CloseComPort(FRout& port);
-bool ReadComPort(FRout& port, std::span<std::uint8_t> buffer, int extra);
-bool WriteComPort(FRout& port, std::span<const std::uint8_t> buffer, int extra);
+[[nodiscard]] bool CloseComPort(FRout& port);
+[[nodiscard]] bool ReadComPort(FRout& port, std::span<std::uint8_t> buffer, int extra);
+[[nodiscard]] bool WriteComPort(FRout& port, std::span<const std::uint8_t> buffer, int extra);
 
 // Ports 1..8 in turn: which of them open. Leaves ComPortNumber at the highest
 // free port (-1 when none) and no port open; true when any was free.
@@ -86,7 +86,7 @@ struct ComPortScan {
   std::array<bool, kComPortLast> Free{};  // index n - 1
   std::array<PortOpenFailure, kComPortLast> Failure{};  // of each port that did not open
 };
-bool FoundCommPort(FRout& port, ComPortScan& scan);
+[[nodiscard]] bool FoundCommPort(FRout& port, ComPortScan& scan);
 
 // "COM3" (any case) gives 3; anything else 0.
 int ParseComPortName(const std::string& name);

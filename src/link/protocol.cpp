@@ -1,6 +1,6 @@
 #include "link/protocol.h"
 
-#include "image/image_map.h"
+#include "layout/image_map.h"
 
 namespace velkor {
 

@@ -73,8 +73,8 @@ class Exchange {
 
  private:
   // One byte each; false on time-out.
-  bool ReadByte(std::uint8_t& byte);
-  bool WriteByte(std::uint8_t byte);
+  [[nodiscard]] bool ReadByte(std::uint8_t& byte);
+  [[nodiscard]] bool WriteByte(std::uint8_t byte);
 
   LinkPort& port_;
   std::stop_token stop_;

@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "image/image_map.h"
+#include "layout/image_map.h"
+#include "layout/text_layout.h"
 #include "link/com_port.h"
 
 namespace velkor {
@@ -31,9 +32,6 @@ enum class ExchangeMode : int { ReadConfig = 0, WriteConfig = 1, WriteTexts = 2 
 inline constexpr std::uint8_t kExchangeSuccess = 0;
 inline constexpr std::uint8_t kExchangeError = 1;
 inline constexpr std::uint8_t kExchangeNotFinished = 2;
-
-inline constexpr std::size_t kTextImageSize = 12450;
-using TextImageArray = std::array<std::uint8_t, kTextImageSize>;
 
 // The fields a worker fills before each synchronised call.
 struct ExchangeProgress {

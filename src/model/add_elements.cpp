@@ -59,8 +59,8 @@ Node& MakeGroupNode(Database& db, byte number) {
 }
 
 // The device whose card asked for the new element.
-Node* SelectedDeviceNode(const Workspace& ws) {
-  Node* node = ws.db.Hardware.Selected;
+Node* SelectedDeviceNode(const Database& db) {
+  Node* node = db.Hardware.Selected;
   return node && node->As<TAdapter>() ? node : nullptr;
 }
 
@@ -74,10 +74,9 @@ bool AnyChild(const Node& parent, Pred pred) {
 long NumberOr(const DialogEdit& edit, long fallback) { return DialogNumber(edit.Text).value_or(fallback); }
 
 // Hangs a new child under its device and, with a group, under the group as
-// well; sorts what changed and ends the command as every change ends.
-void PlaceChild(Workspace& ws, Node& deviceNode, Node* groupNode, std::unique_ptr<Element> element) {
-  Database& db = ws.db;
-  std::string caption = HardwareCaption(ws.variant, *element);
+// well; sorts what changed and recounts.
+void PlaceChild(Database& db, Node& deviceNode, Node* groupNode, std::unique_ptr<Element> element) {
+  std::string caption = HardwareCaption(db.variant, *element);
   Node& hw = AddNode(db.Hardware, &deviceNode, std::move(caption), std::move(element));
   SortChildren(db.Hardware, &deviceNode);
   if (groupNode) {
@@ -86,13 +85,12 @@ void PlaceChild(Workspace& ws, Node& deviceNode, Node* groupNode, std::unique_pt
     SortChildren(db.Rooms, db.RoomsNode);
   }
   deviceNode.Expanded = true;
-  DatabaseChanged(ws);
+  ProcessDataBase(db);
 }
 
 }  // namespace
 
-bool BitBtnPPKAddModuleClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool AddModule(Database& db, Host& host, NumberDialogs& dialogs) {
   if (!db.PanelNode) return false;
   const bool relayModule = AnyChild<TAdapter>(*db.PanelNode, [](const TAdapter& a) {
     return a.Placement == 0 && a.DeviceType >= 2 && a.DeviceType <= 4;
@@ -103,16 +101,16 @@ bool BitBtnPPKAddModuleClick(Workspace& ws, Host& host) {
                           std::string("один из существующих."_w));
     return false;
   }
-  if (!host.ShowNumberDialog(NumberDialogKind::Controller, ws.dialogs)) return false;
+  if (!host.ShowNumberDialog(NumberDialogKind::Controller, dialogs)) return false;
 
-  const Catalogues& cat = CataloguesFor(ws.variant);
-  const int item = ws.dialogs.ControllerItem;
+  const Catalogues& cat = CataloguesFor(db.variant);
+  const int item = dialogs.ControllerItem;
   if (item < 0 || item >= static_cast<int>(cat.AddModuleCodes.size())) {
     ShowError(host, "Неизвестный тип модуля"_w);
     return false;
   }
   const byte code = cat.AddModuleCodes[static_cast<std::size_t>(item)];
-  auto element = MakeElement<TAdapter>(0, code, ws.variant);
+  auto element = MakeElement<TAdapter>(0, code, db.variant);
   std::string caption(CatalogueLabel(cat.Modules, code));
   if (code == 1 || code == 6) {
     if (db.KeyboardModuleNode) return false;
@@ -126,15 +124,13 @@ bool BitBtnPPKAddModuleClick(Workspace& ws, Host& host) {
   }
   db.PanelNode->Expanded = true;
   SortTree(db.Hardware);
-  DatabaseChanged(ws);
+  ProcessDataBase(db);
   return true;
 }
 
-bool BitBtn485AddClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool AddBusDevice(Database& db, Host& host, NumberDialogs& d) {
   const TPPK* panel = db.Panel();
   if (!panel || !db.Rs485Node || db.Hardware.Selected != db.Rs485Node) return false;
-  NumberDialogs& d = ws.dialogs;
   d.EditSaNumber = {};
   d.AdapterTypeEnabled = true;
 
@@ -159,9 +155,9 @@ bool BitBtn485AddClick(Workspace& ws, Host& host) {
 
   const auto address = static_cast<byte>(NumberOr(d.EditSaNumber, 0));
   const auto type = static_cast<byte>(d.AdapterType);
-  auto element = MakeElement<TAdapter>(1, type, ws.variant);
+  auto element = MakeElement<TAdapter>(1, type, db.variant);
   std::get<TAdapter>(*element).NetNumber = address;
-  std::string caption = HardwareCaption(ws.variant, *element);
+  std::string caption = HardwareCaption(db.variant, *element);
   Node& node = AddNode(db.Hardware, db.Rs485Node, std::move(caption), std::move(element));
   bool ok = CapacitiesFit(db, *node.As<TAdapter>(), host);
   if (db.BusDeviceCount + 1 >= 32) {
@@ -174,16 +170,14 @@ bool BitBtn485AddClick(Workspace& ws, Host& host) {
   }
   SortChildren(db.Hardware, db.Rs485Node);
   db.Rs485Node->Expanded = true;
-  DatabaseChanged(ws);
+  ProcessDataBase(db);
   return true;
 }
 
-bool BitBtnAdapterAddZoneClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
-  Node* deviceNode = SelectedDeviceNode(ws);
+bool AddZone(Database& db, Host& host, NumberDialogs& d) {
+  Node* deviceNode = SelectedDeviceNode(db);
   if (!deviceNode || !db.RoomsNode) return false;
   TAdapter& device = *deviceNode->As<TAdapter>();
-  NumberDialogs& d = ws.dialogs;
   d.EditZoneNumber = {};
   d.EditZoneGroupNumber = {};
   d.EditZoneInGroupNumber = {};
@@ -225,16 +219,15 @@ bool BitBtnAdapterAddZoneClick(Workspace& ws, Host& host) {
     zone.Adapter = &device;
     zone.NumberInAdapter = static_cast<byte>(n);
     zone.NumberInGroup = static_cast<byte>(*k);
-    PlaceChild(ws, *deviceNode, groupNode, std::move(element));
+    PlaceChild(db, *deviceNode, groupNode, std::move(element));
     return true;
   }
 }
 
-bool BitBtnAdapterOutputAddClick(Workspace& ws, Host& host) {
-  Node* deviceNode = SelectedDeviceNode(ws);
+bool AddOutput(Database& db, Host& host, NumberDialogs& d) {
+  Node* deviceNode = SelectedDeviceNode(db);
   if (!deviceNode) return false;
   TAdapter& device = *deviceNode->As<TAdapter>();
-  NumberDialogs& d = ws.dialogs;
   d.EditOutputNumber = {};
 
   for (;;) {
@@ -259,17 +252,15 @@ bool BitBtnAdapterOutputAddClick(Workspace& ws, Host& host) {
     auto& output = std::get<TOutput>(*element);
     output.Adapter = &device;
     output.Number = static_cast<byte>(n);
-    PlaceChild(ws, *deviceNode, nullptr, std::move(element));
+    PlaceChild(db, *deviceNode, nullptr, std::move(element));
     return true;
   }
 }
 
-bool BitBtnAdapterSetInputAddClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
-  Node* deviceNode = SelectedDeviceNode(ws);
+bool AddSetInput(Database& db, Host& host, NumberDialogs& d) {
+  Node* deviceNode = SelectedDeviceNode(db);
   if (!deviceNode || !db.RoomsNode) return false;
   TAdapter& device = *deviceNode->As<TAdapter>();
-  NumberDialogs& d = ws.dialogs;
   d.EditSetInputGroupNumber = {};
 
   for (;;) {
@@ -303,17 +294,15 @@ bool BitBtnAdapterSetInputAddClick(Workspace& ws, Host& host) {
     input.Group = groupNode->As<TGroup>();
     input.Adapter = &device;
     input.Number = static_cast<byte>(n);
-    PlaceChild(ws, *deviceNode, groupNode, std::move(element));
+    PlaceChild(db, *deviceNode, groupNode, std::move(element));
     return true;
   }
 }
 
-bool BitBtnAdapterReaderAddClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
-  Node* deviceNode = SelectedDeviceNode(ws);
+bool AddIDReader(Database& db, Host& host, NumberDialogs& d) {
+  Node* deviceNode = SelectedDeviceNode(db);
   if (!deviceNode || !db.RoomsNode) return false;
   TAdapter& device = *deviceNode->As<TAdapter>();
-  NumberDialogs& d = ws.dialogs;
 
   const bool withGroup = host.Ask(MessageIcon::Question, "Принадлежность входа TM к группе"_w,
                                   "Данный вход будет принадлежать одной группе?"_w);
@@ -355,15 +344,13 @@ bool BitBtnAdapterReaderAddClick(Workspace& ws, Host& host) {
     reader.Adapter = &device;
     reader.Number = static_cast<byte>(n);
     reader.Group = groupNode ? groupNode->As<TGroup>() : nullptr;
-    PlaceChild(ws, *deviceNode, groupNode, std::move(element));
+    PlaceChild(db, *deviceNode, groupNode, std::move(element));
     return true;
   }
 }
 
-bool BitBtnUsersListAddClick(Workspace& ws, Host& host) {
-  Database& db = ws.db;
-  if (!db.RoomsNode || ws.editor.TreeTabIndex != 1) return false;
-  NumberDialogs& d = ws.dialogs;
+bool AddUser(Database& db, Host& host, NumberDialogs& d, int treeTabIndex) {
+  if (!db.RoomsNode || treeTabIndex != 1) return false;
   d.EditUserNumber = {};
   for (;;) {
     if (!host.ShowNumberDialog(NumberDialogKind::User, d)) return false;
@@ -378,7 +365,7 @@ bool BitBtnUsersListAddClick(Workspace& ws, Host& host) {
     AddNode(db.Rooms, db.RoomsNode, std::move(caption), std::move(element));
     db.RoomsNode->Expanded = true;
     SortChildren(db.Rooms, db.RoomsNode);
-    DatabaseChanged(ws);
+    ProcessDataBase(db);
     return true;
   }
 }

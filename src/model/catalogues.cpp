@@ -127,10 +127,4 @@ std::string_view CatalogueLabel(const std::vector<std::string_view>& list, int r
   return list[static_cast<std::size_t>(row)];
 }
 
-std::string_view ArmingModeText(bool hasSetInputs, bool andMode) {
-  if (hasSetInputs)
-    return andMode ? "Устройство SET  И  ТМ считыватель"_w : "устройство SET  ИЛИ  ТМ считыватель"_w;
-  return andMode ? "Клавиатура  И  ТМ считыватель"_w : "Клавиатура  ИЛИ  ТМ считыватель"_w;
-}
-
 }  // namespace velkor

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/variant.h"
+#include "host/variant.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -42,8 +42,5 @@ std::string_view CatalogueLabel(const std::vector<std::string_view>& list, int r
 // Texts that stand for values.
 inline constexpr std::string_view kNoReaction = "Нет реакции"_w;
 inline constexpr std::string_view kCommonGroup = "Общий"_w;
-
-// Arming mode texts of the group card by AndMode, with and without SET inputs.
-std::string_view ArmingModeText(bool hasSetInputs, bool andMode);
 
 }  // namespace velkor

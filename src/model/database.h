@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/tree.h"
-#include "model/variant.h"
+#include "host/variant.h"
 
 namespace velkor {
 

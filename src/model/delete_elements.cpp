@@ -73,27 +73,20 @@ Node* Counterpart(const Tree& tree, const Node& node) {
   return node.Data ? FindNodeOf(tree, ElementObject(*node.Data)) : nullptr;
 }
 
-void Finish(Workspace& ws) {
-  ws.editor.ViewCardEnabled = true;
-  DatabaseChanged(ws);
-}
-
-// Frees a zone or input with its hardware node and ends the change; a
-// selection that went with it falls back to the device and the rooms node.
-void RemoveHardwareNode(Workspace& ws, Node& hardware) {
-  Database& db = ws.db;
+// Frees a zone or input with its hardware node and recounts; a selection
+// that went with it falls back to the device and the rooms node.
+void RemoveHardwareNode(Database& db, Node& hardware) {
   Node* device = hardware.Parent;
   DetachNode(db.Hardware, hardware);
   if (!db.Hardware.Selected) db.Hardware.Selected = device;
   if (!db.Rooms.Selected) db.Rooms.Selected = db.RoomsNode;
-  Finish(ws);
+  ProcessDataBase(db);
 }
 
-bool DeleteDevice(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool DeleteDevice(Database& db, Host& host, int tab) {
   Node* node = db.Hardware.Selected;
   TAdapter* a = node ? node->As<TAdapter>() : nullptr;
-  if (ws.editor.TreeTabIndex != 0 || !a || node == db.BaseModuleNode) return false;
+  if (tab != 0 || !a || node == db.BaseModuleNode) return false;
   if (!node->Children.empty()) {
     ShowWarning(host, kHasChildren);
     return false;
@@ -104,22 +97,20 @@ bool DeleteDevice(Workspace& ws, Host& host) {
   else if (a->DeviceType == 2 || a->DeviceType == 3 || a->DeviceType == 9)
     question = "Удалить указанную клавиатуру?"_w;
   if (!Confirm(host, question)) return false;
-  ws.editor.ViewCardEnabled = false;
   if (a->IsKeyboard == 1) ClearKeyboardReferences(db, a);
   if (node == db.KeyboardModuleNode) db.KeyboardModuleNode = nullptr;
   DetachNode(db.Hardware, *node);
   db.Hardware.Selected = db.PanelNode;
-  Finish(ws);
+  ProcessDataBase(db);
   return true;
 }
 
 // Finds the hardware and rooms nodes of a zone, SET or TM input from the
 // visible tree's selection.
 template <class T>
-bool FindBothNodes(Workspace& ws, Node*& hardware, Node*& rooms) {
-  Database& db = ws.db;
+bool FindBothNodes(const Database& db, int tab, Node*& hardware, Node*& rooms) {
   hardware = rooms = nullptr;
-  if (ws.editor.TreeTabIndex == 0) {
+  if (tab == 0) {
     hardware = db.Hardware.Selected;
     if (!hardware || !hardware->As<T>()) return false;
     rooms = Counterpart(db.Rooms, *hardware);
@@ -131,33 +122,30 @@ bool FindBothNodes(Workspace& ws, Node*& hardware, Node*& rooms) {
   return hardware && hardware->Parent && hardware->Parent->As<TAdapter>();
 }
 
-bool DeleteZoneOrSetInput(Workspace& ws, Host& host, bool zone) {
-  Database& db = ws.db;
+bool DeleteZoneOrSetInput(Database& db, Host& host, int tab, bool zone) {
   if (db.Hardware.Empty() || db.Rooms.Empty()) return false;
   Node* hardware = nullptr;
   Node* rooms = nullptr;
-  const bool found = zone ? FindBothNodes<TZone>(ws, hardware, rooms) : FindBothNodes<TSetInput>(ws, hardware, rooms);
+  const bool found = zone ? FindBothNodes<TZone>(db, tab, hardware, rooms) : FindBothNodes<TSetInput>(db, tab, hardware, rooms);
   if (!found || !rooms || !rooms->Parent || !rooms->Parent->As<TGroup>()) return false;
   if (!hardware->Children.empty() || !rooms->Children.empty()) {
     ShowWarning(host, kHasChildrenStop);
     return false;
   }
   if (!Confirm(host, zone ? "Удалить шлейф?"_w : "Удалить вход SET?"_w)) return false;
-  ws.editor.ViewCardEnabled = false;
   Node* groupNode = RemoveRoomsNode(db, *rooms);
   if (zone)
     db.Rooms.Selected = groupNode ? groupNode : db.RoomsNode;
-  else if (groupNode && ws.editor.TreeTabIndex == 1)
+  else if (groupNode && tab == 1)
     db.Rooms.Selected = groupNode;
-  RemoveHardwareNode(ws, *hardware);
+  RemoveHardwareNode(db, *hardware);
   return true;
 }
 
-bool DeleteReader(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool DeleteReader(Database& db, Host& host, int tab) {
   Node* hardware = nullptr;
   Node* rooms = nullptr;
-  if (ws.editor.TreeTabIndex == 0) {
+  if (tab == 0) {
     if (db.Hardware.Empty()) return false;
     hardware = db.Hardware.Selected;
     TIDReader* r = hardware ? hardware->As<TIDReader>() : nullptr;
@@ -178,64 +166,59 @@ bool DeleteReader(Workspace& ws, Host& host) {
     return false;
   }
   if (!Confirm(host, "Удалить ТМ вход?"_w)) return false;
-  ws.editor.ViewCardEnabled = false;
   if (rooms) {
     Node* groupNode = RemoveRoomsNode(db, *rooms);
-    if (groupNode && ws.editor.TreeTabIndex == 1) db.Rooms.Selected = groupNode;
+    if (groupNode && tab == 1) db.Rooms.Selected = groupNode;
   }
-  RemoveHardwareNode(ws, *hardware);
+  RemoveHardwareNode(db, *hardware);
   return true;
 }
 
-bool DeleteOutput(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool DeleteOutput(Database& db, Host& host, int tab) {
   Node* node = db.Hardware.Selected;
   TOutput* output = node ? node->As<TOutput>() : nullptr;
-  if (ws.editor.TreeTabIndex != 0 || !output) return false;
+  if (tab != 0 || !output) return false;
   if (!node->Children.empty()) {
     ShowWarning(host, kHasChildren);
     return false;
   }
   if (!Confirm(host, "Удалить управляемый выход?"_w)) return false;
-  ws.editor.ViewCardEnabled = false;
   ClearOutputReferences(db, output);
   Node* device = node->Parent;
   DetachNode(db.Hardware, *node);
   db.Hardware.Selected = device;
-  Finish(ws);
+  ProcessDataBase(db);
   return true;
 }
 
-bool DeleteUser(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool DeleteUser(Database& db, Host& host, int tab) {
   Node* node = db.Rooms.Selected;
   TUser* user = node ? node->As<TUser>() : nullptr;
-  if (ws.editor.TreeTabIndex != 1 || !db.RoomsNode || db.RoomsNode->Children.empty() || !user) return false;
+  if (tab != 1 || !db.RoomsNode || db.RoomsNode->Children.empty() || !user) return false;
   if (!node->Children.empty()) {
     ShowWarning(host, kHasChildren);
     return false;
   }
   if (!Confirm(host, user->Number == 1 ? "Удалить администратора?"_w : "Удалить указанного пользователя?"_w))
     return false;
-  ws.editor.ViewCardEnabled = false;
   DetachNode(db.Rooms, *node);
   db.Rooms.Selected = db.RoomsNode;
-  Finish(ws);
+  ProcessDataBase(db);
   return true;
 }
 
 }  // namespace
 
-bool BitBtnDBDelEvent(Workspace& ws, Host& host) {
-  switch (ws.editor.ActivePage) {
+bool DeleteShownElement(Database& db, Host& host, CardPage page, int treeTabIndex) {
+  switch (page) {
     case CardPage::Module:
     case CardPage::Adapter:
-    case CardPage::Keyboard: return DeleteDevice(ws, host);
-    case CardPage::Zone: return DeleteZoneOrSetInput(ws, host, true);
-    case CardPage::SetInput: return DeleteZoneOrSetInput(ws, host, false);
-    case CardPage::IDReader: return DeleteReader(ws, host);
-    case CardPage::Output: return DeleteOutput(ws, host);
-    case CardPage::User: return DeleteUser(ws, host);
+    case CardPage::Keyboard: return DeleteDevice(db, host, treeTabIndex);
+    case CardPage::Zone: return DeleteZoneOrSetInput(db, host, treeTabIndex, true);
+    case CardPage::SetInput: return DeleteZoneOrSetInput(db, host, treeTabIndex, false);
+    case CardPage::IDReader: return DeleteReader(db, host, treeTabIndex);
+    case CardPage::Output: return DeleteOutput(db, host, treeTabIndex);
+    case CardPage::User: return DeleteUser(db, host, treeTabIndex);
     default: return false;
   }
 }

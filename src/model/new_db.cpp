@@ -1,36 +1,18 @@
 #include "model/captions.h"
 #include "model/catalogues.h"
-#include "model/workspace.h"
+#include "model/new_db.h"
 
 namespace velkor {
 
-namespace {
-
-void SetDatabaseMenus(EditorState& e, bool open) {
-  e.MenuDBNew = !open;
-  e.MenuDBLoad = !open;
-  e.MenuDBRead = !open;
-  e.MenuDBStore = open;
-  e.MenuTXTStore = open;
-  e.MenuDBWrite = open;
-  e.MenuDBErace = open;
-}
-
-}  // namespace
-
-bool CreateNewDB(Workspace& ws, Host& host) {
-  Database& db = ws.db;
-  const Catalogues& cat = CataloguesFor(ws.variant);
+bool CreateNewDB(Database& db, Host& host) {
+  const Catalogues& cat = CataloguesFor(db.variant);
   try {
-    ws.editor.PanelTreeViewVisible = true;
-    ws.editor.TabSheetConfActive = true;
-
-    Node& panel = AddNode(db.Hardware, nullptr, std::string(kPanelCaption), MakeElement<TPPK>(ws.variant));
+    Node& panel = AddNode(db.Hardware, nullptr, std::string(kPanelCaption), MakeElement<TPPK>(db.variant));
     db.PanelNode = &panel;
     db.BaseModuleNode = &AddNode(db.Hardware, &panel, std::string(CatalogueLabel(cat.Modules, 0)),
-                                 MakeElement<TAdapter>(0, 0, ws.variant));
+                                 MakeElement<TAdapter>(0, 0, db.variant));
     db.KeyboardModuleNode = &AddNode(db.Hardware, &panel, std::string(CatalogueLabel(cat.Modules, 1)),
-                                     MakeElement<TAdapter>(0, 1, ws.variant));
+                                     MakeElement<TAdapter>(0, 1, db.variant));
     db.Rs485Node = &AddNode(db.Hardware, &panel, std::string(CatalogueLabel(cat.Modules, 5)), nullptr);
     db.Hardware.Selected = &panel;
     SortTree(db.Hardware);
@@ -38,8 +20,6 @@ bool CreateNewDB(Workspace& ws, Host& host) {
 
     db.RoomsNode = &AddNode(db.Rooms, nullptr, std::string(kRoomsCaption), nullptr);
     db.Rooms.Selected = db.RoomsNode;
-
-    SetDatabaseMenus(ws.editor, true);
     return true;
   } catch (const std::exception&) {
     ShowError(host, "Невозможно создать новую базу данных"_w);
@@ -47,8 +27,7 @@ bool CreateNewDB(Workspace& ws, Host& host) {
   }
 }
 
-bool EraceDB(Workspace& ws, Host& host) {
-  Database& db = ws.db;
+bool EraceDB(Database& db, Host& host) {
   try {
     // Zones and inputs are owned by their hardware nodes: the rooms tree goes
     // first so that nothing points at a freed element meanwhile.
@@ -56,10 +35,6 @@ bool EraceDB(Workspace& ws, Host& host) {
     db.Rooms.Clear();
     db.PanelNode = db.BaseModuleNode = db.KeyboardModuleNode = db.Rs485Node = nullptr;
     db.Hardware.Clear();
-    ws.editor.CurrentElement = nullptr;
-    ExportLogClear(ws.exportLog);
-    SetDatabaseMenus(ws.editor, false);
-    ws.editor.PanelTreeViewVisible = false;
     ProcessDataBase(db);
     return true;
   } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "layout/image_fields.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -58,10 +59,12 @@ namespace {
 
 constexpr int kAdapterRecords = 34;
 
-// Keeps the (first, count) pair at image[at], image[at + 1].
-bool AttachConsecutive(ImageArray& store, int at, int number) {
-  std::uint8_t& first = store[static_cast<std::size_t>(at)];
-  std::uint8_t& count = store[static_cast<std::size_t>(at) + 1];
+// Keeps the run a record's (first, count) pair describes: the first attach
+// starts it, every later one must follow on directly.
+bool AttachConsecutive(ImageArray& store, const ImageField& firstField, const ImageField& countField, int record,
+                       int number) {
+  std::uint8_t& first = store[static_cast<std::size_t>(FieldOffset(Variant::Current, firstField, record))];
+  std::uint8_t& count = store[static_cast<std::size_t>(FieldOffset(Variant::Current, countField, record))];
   if (count == 0) {
     first = static_cast<std::uint8_t>(number);
     count = 1;
@@ -72,15 +75,12 @@ bool AttachConsecutive(ImageArray& store, int at, int number) {
   return true;
 }
 
-bool AttachToDevice(Host& host, ImageArray& store, int adapter, int number, int limit, int pairByte,
-                    bool single, std::string_view message) {
+bool AttachToDevice(Host& host, ImageArray& store, int adapter, int number, int limit, const ImageField& firstField,
+                    const ImageField& countField, bool single, std::string_view message) {
   bool ok = adapter >= 0 && adapter < kAdapterRecords && number >= 0 && number < limit;
   if (ok) {
-    const int at = ImageOffset(Variant::Current, SectionAdapters, adapter, pairByte);
-    if (single && store[static_cast<std::size_t>(at) + 1] != 0)
-      ok = false;
-    else
-      ok = AttachConsecutive(store, at, number);
+    const std::uint8_t count = store[static_cast<std::size_t>(FieldOffset(Variant::Current, countField, adapter))];
+    ok = !(single && count != 0) && AttachConsecutive(store, firstField, countField, adapter, number);
   }
   if (!ok) ShowConversionError(host, message);
   return ok;
@@ -91,37 +91,37 @@ bool AttachToDevice(Host& host, ImageArray& store, int adapter, int number, int 
 bool BEAttachAdapter(Host& host, ImageArray& store, int Module, int Adapter) {
   bool ok = Module >= 0 && Module <= 2 && Adapter >= 0 && Adapter < kAdapterRecords;
   if (ok) {
-    const int at = ImageOffset(Variant::Current, SectionModules, Module, 1);
-    const std::uint8_t count = store[static_cast<std::size_t>(at) + 1];
+    const std::uint8_t count = store[static_cast<std::size_t>(FieldOffset(Variant::Current, ModuleField::SaCount, Module))];
     const int limit = Module == 0 ? 32 : 1;
-    ok = count < limit && AttachConsecutive(store, at, Adapter);
+    ok = count < limit && AttachConsecutive(store, ModuleField::FirstSa, ModuleField::SaCount, Module, Adapter);
   }
   if (!ok) ShowConversionError(host, "Ошибка добавления адаптера к шинному расширителю"_w);
   return ok;
 }
 
 bool AdapterAttachZone(Host& host, ImageArray& store, int Adapter, int Zone) {
-  return AttachToDevice(host, store, Adapter, Zone, 128, 3, false, "Ошибка добавления шлейфа к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, Zone, 128, AdapterField::FirstZone, AdapterField::ZonesCount, false,
+                        "Ошибка добавления шлейфа к адаптеру"_w);
 }
 
 bool AdapterAttachOutput(Host& host, ImageArray& store, int Adapter, int Output) {
-  return AttachToDevice(host, store, Adapter, Output, 64, 5, false,
-                        "Ошибка добавления управляемого выхода к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, Output, 64, AdapterField::FirstOutput, AdapterField::OutputsCount,
+                        false, "Ошибка добавления управляемого выхода к адаптеру"_w);
 }
 
 bool AdapterAttachSetInput(Host& host, ImageArray& store, int Adapter, int SetInput) {
-  return AttachToDevice(host, store, Adapter, SetInput, 32, 7, false,
-                        "Ошибка добавления входа SET к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, SetInput, 32, AdapterField::FirstSetInput, AdapterField::SetInputsCount,
+                        false, "Ошибка добавления входа SET к адаптеру"_w);
 }
 
 bool AdapterAttachKeyboard(Host& host, ImageArray& store, int Adapter, int Keyboard) {
-  return AttachToDevice(host, store, Adapter, Keyboard, 32, 9, true,
-                        "Ошибка добавления клавиатуры к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, Keyboard, 32, AdapterField::FirstKeyboard, AdapterField::KeyboardsCount,
+                        true, "Ошибка добавления клавиатуры к адаптеру"_w);
 }
 
 bool AdapterAttachIDReader(Host& host, ImageArray& store, int Adapter, int Reader) {
-  return AttachToDevice(host, store, Adapter, Reader, 32, 11, false,
-                        "Ошибка добавления ТМ считывателя к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, Reader, 32, AdapterField::FirstIDReader, AdapterField::IDReadersCount,
+                        false, "Ошибка добавления ТМ считывателя к адаптеру"_w);
 }
 
 }  // namespace velkor

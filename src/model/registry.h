@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "image/image_map.h"
+#include "layout/image_map.h"
 #include "model/tree.h"
 
 namespace velkor {
@@ -25,7 +25,7 @@ class ElementRegistry {
 
   // Appends an entry; false when the table is full or the section (bit 7
   // ignored) has no table. The callers end their run without a message.
-  bool DBRegister(int section, Node* node, Element* element, int number);
+  [[nodiscard]] bool DBRegister(int section, Node* node, Element* element, int number);
 
   void Clear();
   const std::vector<RegistryEntry>& Entries(int section) const;
@@ -40,11 +40,11 @@ class ElementRegistry {
 // Attach operations of the image builder: each keeps a (first, count) pair
 // in a module or device record of the image being built and accepts only
 // consecutive numbers. A refusal shows its message and returns false.
-bool BEAttachAdapter(Host& host, ImageArray& store, int Module, int Adapter);
-bool AdapterAttachZone(Host& host, ImageArray& store, int Adapter, int Zone);
-bool AdapterAttachOutput(Host& host, ImageArray& store, int Adapter, int Output);
-bool AdapterAttachSetInput(Host& host, ImageArray& store, int Adapter, int SetInput);
-bool AdapterAttachKeyboard(Host& host, ImageArray& store, int Adapter, int Keyboard);
-bool AdapterAttachIDReader(Host& host, ImageArray& store, int Adapter, int Reader);
+[[nodiscard]] bool BEAttachAdapter(Host& host, ImageArray& store, int Module, int Adapter);
+[[nodiscard]] bool AdapterAttachZone(Host& host, ImageArray& store, int Adapter, int Zone);
+[[nodiscard]] bool AdapterAttachOutput(Host& host, ImageArray& store, int Adapter, int Output);
+[[nodiscard]] bool AdapterAttachSetInput(Host& host, ImageArray& store, int Adapter, int SetInput);
+[[nodiscard]] bool AdapterAttachKeyboard(Host& host, ImageArray& store, int Adapter, int Keyboard);
+[[nodiscard]] bool AdapterAttachIDReader(Host& host, ImageArray& store, int Adapter, int Reader);
 
 }  // namespace velkor

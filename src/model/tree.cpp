@@ -79,12 +79,6 @@ std::vector<Node*> NodesInIndexOrder(const Tree& tree) {
   return out;
 }
 
-int CountNodes(const Tree& tree) {
-  int count = 0;
-  ForEachNode(tree, [&](Node&) { ++count; });
-  return count;
-}
-
 Node* FindNodeOf(const Tree& tree, const void* object) {
   if (!object) return nullptr;
   Node* found = nullptr;

@@ -56,7 +56,6 @@ void SortTree(Tree& tree);
 // children, the order of the tree view's absolute index.
 void ForEachNode(const Tree& tree, const std::function<void(Node&)>& visit);
 std::vector<Node*> NodesInIndexOrder(const Tree& tree);
-int CountNodes(const Tree& tree);
 
 // The node showing the element object (first in index order), or null.
 Node* FindNodeOf(const Tree& tree, const void* object);

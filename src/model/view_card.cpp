@@ -1,5 +1,4 @@
-#include "model/captions.h"
-#include "model/workspace.h"
+#include "model/view_card.h"
 
 namespace velkor {
 
@@ -7,13 +6,14 @@ namespace {
 
 bool IsKeyboardType(const TAdapter& a) { return a.DeviceType == 2 || a.DeviceType == 3 || a.DeviceType == 9; }
 
-// The card for an element of the hardware tree, or nothing.
+// The card for an element of the hardware tree; nothing keeps the card
+// shown, None hides the panel.
 std::optional<CardPage> HardwareCard(const Element& e) {
   if (std::holds_alternative<TPPK>(e)) return CardPage::PPK;
   if (const auto* a = std::get_if<TAdapter>(&e)) {
     if (a->Placement == 0) return CardPage::Module;
     if (a->Placement == 1) return IsKeyboardType(*a) ? CardPage::Keyboard : CardPage::Adapter;
-    return std::nullopt;
+    return CardPage::None;
   }
   if (const auto* z = std::get_if<TZone>(&e)) return z->Adapter ? std::optional(CardPage::Zone) : std::nullopt;
   if (const auto* o = std::get_if<TOutput>(&e)) return o->Adapter ? std::optional(CardPage::Output) : std::nullopt;
@@ -35,7 +35,24 @@ std::optional<CardPage> RoomsCard(const Element& e) {
   return CardPage::None;
 }
 
-bool DeleteEnabledOn(CardPage page, const Element* element) {
+}  // namespace
+
+CardChoice ChooseCard(const Database& db, int treeTabIndex) {
+  if (treeTabIndex == 0 && !db.Hardware.Empty()) {
+    const Node* node = db.Hardware.Selected;
+    if (node && node == db.Rs485Node) return {CardPage::Rs485, nullptr};
+    Element* element = node ? node->Data : nullptr;
+    if (element) return {HardwareCard(*element), element};
+  } else if (treeTabIndex == 1 && !db.Rooms.Empty()) {
+    const Node* node = db.Rooms.Selected;
+    if (node && node == db.RoomsNode) return {CardPage::Rooms, nullptr};
+    Element* element = node ? node->Data : nullptr;
+    if (element) return {RoomsCard(*element), element};
+  }
+  return {CardPage::None, nullptr};
+}
+
+bool DeleteAllowed(CardPage page, const Element* element) {
   switch (page) {
     case CardPage::Module: {
       const auto* a = element ? std::get_if<TAdapter>(element) : nullptr;
@@ -50,46 +67,6 @@ bool DeleteEnabledOn(CardPage page, const Element* element) {
     case CardPage::User: return true;
     default: return false;
   }
-}
-
-void Show(EditorState& e, CardPage page) {
-  e.ActivePage = page;
-  e.BitBtnDBDelEnabled = DeleteEnabledOn(page, e.CurrentElement);
-}
-
-}  // namespace
-
-void ProcessViewCard(Workspace& ws) {
-  EditorState& e = ws.editor;
-  Database& db = ws.db;
-  if (!e.ViewCardEnabled) return;
-  RefreshModuleCaptions(db);
-
-  if (e.TreeTabIndex == 0 && !db.Hardware.Empty()) {
-    Node* node = db.Hardware.Selected;
-    if (node && node == db.Rs485Node) return Show(e, CardPage::Rs485);
-    e.CurrentElement = node ? node->Data : nullptr;
-    if (e.CurrentElement) {
-      if (auto page = HardwareCard(*e.CurrentElement)) return Show(e, *page);
-      // A zone or input without its device keeps whatever card was shown.
-      if (!std::holds_alternative<TAdapter>(*e.CurrentElement)) return;
-    }
-  } else if (e.TreeTabIndex == 1 && !db.Rooms.Empty()) {
-    Node* node = db.Rooms.Selected;
-    if (node && node == db.RoomsNode) return Show(e, CardPage::Rooms);
-    e.CurrentElement = node ? node->Data : nullptr;
-    if (e.CurrentElement) {
-      if (auto page = RoomsCard(*e.CurrentElement)) return Show(e, *page);
-      return;
-    }
-  }
-  Show(e, CardPage::None);
-}
-
-void DatabaseChanged(Workspace& ws) {
-  ws.editor.DBChanged = true;
-  ProcessDataBase(ws.db);
-  ProcessViewCard(ws);
 }
 
 }  // namespace velkor

@@ -24,7 +24,8 @@ class QuietHost : public velkor::Host {
 void BM_BuildExample(benchmark::State& state, const std::string& file) {
   velkor::Workspace ws;
   velkor::ScriptedHost loader;
-  if (!velkor::DBConvertFromFile(ws, loader, std::string(VELKOR_EXAMPLES_DIR) + "/" + file)) {
+  if (!velkor::DBConvertFromFile(ws.db, loader, std::string(VELKOR_EXAMPLES_DIR) + "/" + file,
+                                 ws.BitCheckBoxController)) {
     state.SkipWithError("the example does not load");
     return;
   }

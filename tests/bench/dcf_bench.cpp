@@ -9,22 +9,22 @@
 
 namespace {
 
-velkor::Workspace& Maximal() {
-  static velkor::Workspace ws;
+velkor::Database& Maximal() {
+  static velkor::Database db;
   static bool made = [] {
     velkor::ScriptedHost host;
-    return velkor::examples::MakeExample(velkor::examples::ExampleDatabases().at(1), ws, host);
+    return velkor::examples::MakeExample(velkor::examples::ExampleDatabases().at(1), db, host);
   }();
   (void)made;
-  return ws;
+  return db;
 }
 
 void BM_EncodeMaximal(benchmark::State& state) {
-  velkor::Workspace& ws = Maximal();
+  velkor::Database& db = Maximal();
   std::vector<std::uint8_t> bytes;
   for (auto _ : state) {
     velkor::ScriptedHost quiet;
-    benchmark::DoNotOptimize(velkor::EncodeDcf(ws.db, quiet, bytes));
+    benchmark::DoNotOptimize(velkor::EncodeDcf(db, quiet, bytes));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -33,11 +33,15 @@ BENCHMARK(BM_EncodeMaximal);
 void BM_DecodeMaximal(benchmark::State& state) {
   velkor::ScriptedHost host;
   std::vector<std::uint8_t> bytes;
-  velkor::EncodeDcf(Maximal().db, host, bytes);
+  if (!velkor::EncodeDcf(Maximal(), host, bytes)) {
+    state.SkipWithError("the example does not encode");
+    return;
+  }
   for (auto _ : state) {
-    velkor::Workspace ws;
+    velkor::Database db;
     velkor::ScriptedHost quiet;
-    benchmark::DoNotOptimize(velkor::DecodeDcf(ws, quiet, bytes));
+    bool filter = false;
+    benchmark::DoNotOptimize(velkor::DecodeDcf(db, quiet, bytes, filter));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

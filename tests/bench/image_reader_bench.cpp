@@ -15,7 +15,7 @@ const velkor::ImageArray& MaximalImage() {
   static const velkor::ImageArray image = [] {
     velkor::Workspace ws;
     velkor::ScriptedHost host;
-    velkor::examples::MakeExample(velkor::examples::ExampleDatabases().at(1), ws, host);
+    if (!velkor::examples::MakeExample(velkor::examples::ExampleDatabases().at(1), ws.db, host)) std::abort();
     velkor::ProcessDataBase(ws.db);
     host.answers.assign(64, true);
     if (!velkor::DBConvertToPPK(ws, host, velkor::SettingsFromEditor(ws), {"date", "time", "version", "3.20"},

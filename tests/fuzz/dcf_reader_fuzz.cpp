@@ -13,18 +13,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > velkor::kDcfMaxFileSize) return 0;
   for (velkor::Variant variant : {velkor::Variant::Current, velkor::Variant::Legacy}) {
-    velkor::Workspace ws(variant);
+    velkor::Database db(variant);
     velkor::ScriptedHost host;
-    if (!velkor::DecodeDcf(ws, host, std::span<const std::uint8_t>(data, size))) continue;
-    velkor::ProcessDataBase(ws.db);
+    bool filter = false;
+    if (!velkor::DecodeDcf(db, host, std::span<const std::uint8_t>(data, size), filter)) continue;
+    velkor::ProcessDataBase(db);
 
     std::vector<std::uint8_t> first;
-    if (!velkor::EncodeDcf(ws.db, host, first)) std::abort();
-    velkor::Workspace again(variant);
+    if (!velkor::EncodeDcf(db, host, first)) std::abort();
+    velkor::Database again(variant);
     velkor::ScriptedHost quiet;
-    if (!velkor::DecodeDcf(again, quiet, first)) std::abort();
+    if (!velkor::DecodeDcf(again, quiet, first, filter)) std::abort();
     std::vector<std::uint8_t> second;
-    if (!velkor::EncodeDcf(again.db, quiet, second) || second != first) std::abort();
+    if (!velkor::EncodeDcf(again, quiet, second) || second != first) std::abort();
   }
   return 0;
 }

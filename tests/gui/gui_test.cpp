@@ -221,7 +221,7 @@ class GuiTest : public QObject {
               QStringLiteral("/nonexistent/com%1").arg(n).toLatin1());
   }
   void cleanup() {
-    if (form_) form_->Ws().editor.DBChanged = false;
+    if (form_) form_->Editor().DBChanged = false;
     form_.reset();
     host_.reset();
   }
@@ -267,7 +267,7 @@ class GuiTest : public QObject {
     MainForm& f = Open();
     NewDatabase();
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  новая база"));
-    QVERIFY(f.Ws().editor.DBChanged);
+    QVERIFY(f.Editor().DBChanged);
     QVERIFY(!Action(&f, "MenuDBNew")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBLoad")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBReadAction")->isEnabled());
@@ -287,7 +287,7 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBErace")->trigger();
     QVERIFY(!f.Ws().db.Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle());
-    QVERIFY(!f.Ws().editor.DBChanged);
+    QVERIFY(!f.Editor().DBChanged);
     QVERIFY(Action(&f, "MenuDBNew")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBErace")->isEnabled());
     QVERIFY(!Find<QWidget>(&f, "PanelTreeView")->isVisible());
@@ -584,7 +584,7 @@ class GuiTest : public QObject {
 
   void aboutKeySequenceTogglesServiceMode() {
     MainForm& f = Open();
-    int& protection = f.Ws().editor.ProtectionEnabled;
+    int& protection = f.Ws().ProtectionEnabled;
     AboutForm about(protection);
     about.show();
     auto type = [&](const QString& letters, Qt::KeyboardModifiers mods) {
@@ -698,16 +698,16 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBReadDB")->trigger();
     QVERIFY(f.Ws().db.Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(example));
-    QVERIFY(!f.Ws().editor.DBChanged);
+    QVERIFY(!f.Editor().DBChanged);
     QVERIFY(f.Ws().db.UserCount > 0);
     QAbstractItemModelTester tester(&f.RoomsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // Saving clears the changed flag and writes what was read.
-    f.Ws().editor.DBChanged = true;
+    f.Editor().DBChanged = true;
     const QString copy = dir.filePath(QStringLiteral("copy.dcf"));
     host_->files = {copy};
     Action(&f, "MenuDBWriteDB")->trigger();
-    QVERIFY(!f.Ws().editor.DBChanged);
+    QVERIFY(!f.Editor().DBChanged);
     QFile original(example), saved(copy);
     QVERIFY(original.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), original.readAll());
@@ -744,7 +744,7 @@ class GuiTest : public QObject {
     auto* list = Find<QListWidget>(&f, "ListViewExportLog");
     QCOMPARE(list->count(), ExportLogLinesCount(f.Ws().exportLog));
     QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("Конец структуры"));
-    QVERIFY(!f.Ws().editor.DBChanged);
+    QVERIFY(!f.Editor().DBChanged);
     for (const char* name : {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport",
                              "BitCheckBoxSetFullConvert"})
       QVERIFY2(Find<QCheckBox>(&f, name)->isEnabled(), name);
@@ -786,7 +786,7 @@ class GuiTest : public QObject {
       Action(&f, "MenuDBStore")->trigger();
       QVERIFY2(host_->boxes.empty(), qPrintable(host_->BoxTexts().join(QLatin1Char('|'))));
       QCOMPARE(host_->files.size(), std::size_t{1});
-      QVERIFY(!f.Ws().editor.DBChanged);
+      QVERIFY(!f.Editor().DBChanged);
       built = f.Ws().DBStoreArray;
       form_.reset();
     }
@@ -848,7 +848,7 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBReadHex")->trigger();
     QVERIFY(f.Ws().db.Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(good));
-    QVERIFY(f.Ws().editor.DBChanged);
+    QVERIFY(f.Editor().DBChanged);
     QVERIFY(Action(&f, "MenuDBErace")->isEnabled());
     QVERIFY(Find<QWidget>(&f, "PanelTreeView")->isVisible());
     QVERIFY(!f.Ws().db.KeyboardModuleNode);  // an empty image has no keyboard module
@@ -864,7 +864,7 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBLoad")->trigger();
     QVERIFY(!host_->BoxTexts().contains(QStringLiteral("База данных из ППК не прочитана")));
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  база прочитана из ППК"));
-    QVERIFY(f.Ws().editor.DBChanged);
+    QVERIFY(f.Editor().DBChanged);
     QVERIFY(f.Ws().db.Exists());
   }
 
@@ -949,7 +949,7 @@ class GuiTest : public QObject {
     }
     // The memory view, in service mode, after a build would have filled
     // the second image.
-    f.Ws().editor.ProtectionEnabled = 0;
+    f.Ws().ProtectionEnabled = 0;
     f.ProtectionRefresh();
     f.Ws().DBStoreArray[1] = 0x12;
     tabs->setCurrentIndex(3);

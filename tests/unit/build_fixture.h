@@ -9,8 +9,9 @@
 
 #include "host/scripted_host.h"
 #include "image/builder.h"
+#include "image/workspace.h"
 #include "model/compose.h"
-#include "model/workspace.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 
 namespace velkor::testing {
@@ -29,7 +30,7 @@ class BuildFixture : public ::testing::Test {
   // Panel, base module (8 zones), keyboard module, administrator 1 with a
   // PIN, group 1 with room number "1" and zone 1 of the base module.
   void SetUp() override {
-    ASSERT_TRUE(CreateNewDB(ws, host));
+    ASSERT_TRUE(CreateNewDB(ws.db, host));
     admin = AddUserNode(db(), 1).As<TUser>();
     admin->PinCode = "123456";
     group1 = &GroupNode(db(), 1);

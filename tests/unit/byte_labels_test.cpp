@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "image/byte_labels.h"
-#include "image/image_map.h"
+#include "layout/byte_labels.h"
+#include "layout/image_map.h"
 
 namespace velkor {
 namespace {

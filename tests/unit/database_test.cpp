@@ -5,7 +5,8 @@
 #include "host/scripted_host.h"
 #include "model/captions.h"
 #include "model/compose.h"
-#include "model/workspace.h"
+#include "model/new_db.h"
+#include "model/registry.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -20,12 +21,12 @@ std::vector<std::string> ChildCaptions(const Node& node) {
 class NewDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateNewDB(ws, host));
+    ASSERT_TRUE(CreateNewDB(db(), host));
     ProcessDataBase(db());
   }
-  Database& db() { return ws.db; }
+  Database& db() { return database; }
 
-  Workspace ws;
+  Database database;
   ScriptedHost host;
 };
 
@@ -43,8 +44,7 @@ TEST_F(NewDatabase, HasTheFixedNodesInOrder) {
   EXPECT_TRUE(db().PanelNode->Expanded);
   EXPECT_EQ(db().Rooms.Selected, db().RoomsNode);
 
-  EXPECT_FALSE(ws.editor.MenuDBNew);
-  EXPECT_TRUE(ws.editor.MenuDBStore && ws.editor.MenuDBErace && ws.editor.MenuDBWrite);
+  EXPECT_TRUE(db().Exists());
   EXPECT_EQ(db().TotalZones, 8);
   EXPECT_EQ(db().KeyboardCount, 1);
   EXPECT_EQ(db().BusDeviceCount, 0);
@@ -53,16 +53,12 @@ TEST_F(NewDatabase, HasTheFixedNodesInOrder) {
 }
 
 TEST_F(NewDatabase, EraceEmptiesEverything) {
-  ws.exportLog.Lines.push_back("x");
-  ASSERT_TRUE(EraceDB(ws, host));
+  ASSERT_TRUE(EraceDB(db(), host));
   EXPECT_TRUE(db().Hardware.Empty());
   EXPECT_TRUE(db().Rooms.Empty());
   EXPECT_EQ(db().PanelNode, nullptr);
   EXPECT_EQ(db().RoomsNode, nullptr);
-  EXPECT_TRUE(ws.exportLog.Lines.empty());
-  EXPECT_TRUE(ws.editor.MenuDBNew && ws.editor.MenuDBLoad && ws.editor.MenuDBRead);
-  EXPECT_FALSE(ws.editor.MenuDBStore || ws.editor.MenuTXTStore || ws.editor.MenuDBWrite || ws.editor.MenuDBErace);
-  EXPECT_FALSE(ws.editor.PanelTreeViewVisible);
+  EXPECT_FALSE(db().Exists());
   EXPECT_TRUE(host.events.empty());
 }
 

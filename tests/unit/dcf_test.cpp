@@ -14,8 +14,10 @@
 #include "files/dcf.h"
 #include "files/file_io.h"
 #include "host/scripted_host.h"
+#include "image/workspace.h"
 #include "model/captions.h"
 #include "model/compose.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -96,6 +98,11 @@ std::vector<std::string> RoomsCaptions(const Database& db) {
   return out;
 }
 
+// The reader into a workspace, as the front ends call it.
+bool Decode(Workspace& ws, Host& host, std::span<const std::uint8_t> bytes) {
+  return DecodeDcf(ws.db, host, bytes, ws.BitCheckBoxController);
+}
+
 void ExpectReadError(const ScriptedHost& host, const Workspace& ws) {
   ASSERT_EQ(host.messages().size(), 1u);
   EXPECT_EQ(host.messages()[0].title, "Ошибка"_w);
@@ -133,7 +140,7 @@ Bytes ReadAll(const std::string& path) {
 class SmallOffice : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(examples::MakeExample(examples::ExampleDatabases().at(0), ws, host));
+    ASSERT_TRUE(examples::MakeExample(examples::ExampleDatabases().at(0), ws.db, host));
     bytes = Encode(ws.db);
     records = Split(bytes);
   }
@@ -148,9 +155,9 @@ TEST(DcfWriter, NewDatabaseIsThreeRecordsOf756Bytes) {
   TempDir dir;
   Workspace ws;
   ScriptedHost host;
-  ASSERT_TRUE(CreateNewDB(ws, host));
+  ASSERT_TRUE(CreateNewDB(ws.db, host));
   host.ConvertBegin();
-  ASSERT_TRUE(DBConvertToFile(ws, host, dir / "new"));
+  ASSERT_TRUE(DBConvertToFile(ws.db, host, dir / "new"));
   EXPECT_FALSE(host.cancelEnabled);
   EXPECT_TRUE(host.messages().empty());
 
@@ -179,7 +186,7 @@ TEST(DcfWriter, NewDatabaseIsThreeRecordsOf756Bytes) {
 TEST(DcfReader, EmptyFileGivesTheBareDatabaseWithoutKeyboardModule) {
   Workspace ws;
   ScriptedHost host;
-  ASSERT_TRUE(DecodeDcf(ws, host, {}));
+  ASSERT_TRUE(Decode(ws, host, {}));
   EXPECT_TRUE(host.events.empty());
   ASSERT_NE(ws.db.Panel(), nullptr);
   EXPECT_EQ(ws.db.Panel()->Name, "Новый ППК"_w);
@@ -200,7 +207,7 @@ TEST(DcfExamples, LoadAndSaveBackUnchanged) {
     ASSERT_FALSE(file.empty());
     Workspace ws;
     ScriptedHost host;
-    ASSERT_TRUE(DecodeDcf(ws, host, file));
+    ASSERT_TRUE(Decode(ws, host, file));
     EXPECT_TRUE(host.events.empty());
     EXPECT_EQ(Encode(ws.db), file);
   }
@@ -209,7 +216,7 @@ TEST(DcfExamples, LoadAndSaveBackUnchanged) {
 TEST_F(SmallOffice, ReferencesComeBackToTheSameElements) {
   Workspace back;
   ScriptedHost readHost;
-  ASSERT_TRUE(DecodeDcf(back, readHost, bytes));
+  ASSERT_TRUE(Decode(back, readHost, bytes));
   EXPECT_EQ(Encode(back.db), bytes);
   ProcessDataBase(back.db);
   RefreshModuleCaptions(back.db);
@@ -267,9 +274,9 @@ TEST_F(SmallOffice, TreesAreSortedAfterReadingWhateverTheRecordOrder) {
 
   Workspace back;
   ScriptedHost readHost;
-  ASSERT_TRUE(DecodeDcf(back, readHost, shuffled));
+  ASSERT_TRUE(Decode(back, readHost, shuffled));
   Workspace sorted;
-  ASSERT_TRUE(DecodeDcf(sorted, readHost, bytes));
+  ASSERT_TRUE(Decode(sorted, readHost, bytes));
   EXPECT_EQ(HardwareCaptions(back.db), HardwareCaptions(sorted.db));
   EXPECT_EQ(RoomsCaptions(back.db), RoomsCaptions(sorted.db));
   EXPECT_EQ(Encode(back.db), bytes);
@@ -331,7 +338,7 @@ TEST_F(OlderRecords, LegacyBuildFileWarnsThreeTimesAndTakesDefaults) {
   }
   Workspace back;
   ScriptedHost readHost;
-  ASSERT_TRUE(DecodeDcf(back, readHost, Join(records)));
+  ASSERT_TRUE(Decode(back, readHost, Join(records)));
 
   const std::string all = "Проверьте правильность всех записей в данных карточках.";
   const std::vector<HostEvent> shown = readHost.messages();
@@ -368,7 +375,7 @@ TEST_F(OlderRecords, LegacyBuildFileWarnsThreeTimesAndTakesDefaults) {
   for (int tag : Tags(saved)) EXPECT_TRUE(tag == 30 || tag == 13 || tag == 17 || tag < 7) << tag;
   Workspace again;
   ScriptedHost quiet;
-  ASSERT_TRUE(DecodeDcf(again, quiet, saved));
+  ASSERT_TRUE(Decode(again, quiet, saved));
   EXPECT_TRUE(quiet.events.empty());
 }
 
@@ -383,7 +390,7 @@ TEST_F(OlderRecords, PanelVersionsKeepTheReactionsTheyCarry) {
     OldPanel(old[0], c.tag);
     Workspace back;
     ScriptedHost readHost;
-    ASSERT_TRUE(DecodeDcf(back, readHost, Join(old)));
+    ASSERT_TRUE(Decode(back, readHost, Join(old)));
     EXPECT_EQ(readHost.messages().size(), 1u);
     const TPPK& p = *back.db.Panel();
     EXPECT_EQ(p.ReactionPower != nullptr, c.power);
@@ -404,7 +411,7 @@ TEST_F(OlderRecords, MixedOutputVersionsWarnOnce) {
   ASSERT_GT(converted, 2u);
   Workspace back;
   ScriptedHost readHost;
-  ASSERT_TRUE(DecodeDcf(back, readHost, Join(records)));
+  ASSERT_TRUE(Decode(back, readHost, Join(records)));
   ASSERT_EQ(readHost.messages().size(), 1u);
   EXPECT_EQ(readHost.messages()[0].text, Warning("управляемого выхода", "Проверьте правильность всех записей в данных карточках."));
 }
@@ -412,20 +419,20 @@ TEST_F(OlderRecords, MixedOutputVersionsWarnOnce) {
 TEST(DcfLegacy, WritesItsOwnTagsAndReadsNoNewerOnes) {
   Workspace legacy(Variant::Legacy);
   ScriptedHost host;
-  ASSERT_TRUE(CreateNewDB(legacy, host));
+  ASSERT_TRUE(CreateNewDB(legacy.db, host));
   Bytes file;
   ASSERT_TRUE(EncodeDcf(legacy.db, host, file));
   EXPECT_EQ(Split(file, Variant::Legacy).front().tag, kTagPanelV10);
   EXPECT_EQ(file.size(), 1u + 303 + 2 * 221);
 
   Workspace back(Variant::Legacy);
-  ASSERT_TRUE(DecodeDcf(back, host, file));
+  ASSERT_TRUE(Decode(back, host, file));
   EXPECT_TRUE(host.events.empty());
 
   Workspace current;
-  ASSERT_TRUE(CreateNewDB(current, host));
+  ASSERT_TRUE(CreateNewDB(current.db, host));
   ScriptedHost refused;
-  EXPECT_FALSE(DecodeDcf(back, refused, Encode(current.db)));
+  EXPECT_FALSE(Decode(back, refused, Encode(current.db)));
   ExpectReadError(refused, back);
 }
 
@@ -471,7 +478,7 @@ TEST_F(SmallOffice, MalformedFilesAreRejected) {
     file.resize(file.size() - c.cut);
     Workspace back;
     ScriptedHost readHost;
-    EXPECT_FALSE(DecodeDcf(back, readHost, file));
+    EXPECT_FALSE(Decode(back, readHost, file));
     ExpectReadError(readHost, back);
   }
 }
@@ -482,7 +489,7 @@ TEST_F(SmallOffice, CancelLeavesNoDatabaseAndNoMessage) {
     Workspace back;
     ScriptedHost readHost;
     readHost.cancelAtPoll = poll;
-    EXPECT_FALSE(DecodeDcf(back, readHost, bytes));
+    EXPECT_FALSE(Decode(back, readHost, bytes));
     EXPECT_TRUE(readHost.events.empty());
     EXPECT_FALSE(back.db.Exists());
   }
@@ -493,24 +500,24 @@ TEST(DcfReader, FilterFlagFollowsTheTypeFourModule) {
     SCOPED_TRACE(int(value));
     Workspace ws;
     ScriptedHost host;
-    ASSERT_TRUE(CreateNewDB(ws, host));
+    ASSERT_TRUE(CreateNewDB(ws.db, host));
     std::get<TAdapter>(*AddModuleNode(ws.db, 4).Data).ZonesControlTime = value;
     Workspace back;
-    back.editor.BitCheckBoxController = value != 240;
-    ASSERT_TRUE(DecodeDcf(back, host, Encode(ws.db)));
-    EXPECT_EQ(back.editor.BitCheckBoxController, value == 240);
+    back.BitCheckBoxController = value != 240;
+    ASSERT_TRUE(Decode(back, host, Encode(ws.db)));
+    EXPECT_EQ(back.BitCheckBoxController, value == 240);
   }
 }
 
 TEST(DcfReader, RemoteKeyboardDropsItsPowerReaction) {
   Workspace ws;
   ScriptedHost host;
-  ASSERT_TRUE(CreateNewDB(ws, host));
+  ASSERT_TRUE(CreateNewDB(ws.db, host));
   Node& relay = AddBusDeviceNode(ws.db, 5, 1);
   TOutput* out = AddOutputNode(ws.db, relay, 1).As<TOutput>();
   for (byte type : {byte{3}, byte{9}}) std::get<TAdapter>(*AddBusDeviceNode(ws.db, type, type).Data).ReactionPower = out;
   Workspace back;
-  ASSERT_TRUE(DecodeDcf(back, host, Encode(ws.db)));
+  ASSERT_TRUE(Decode(back, host, Encode(ws.db)));
   for (auto& device : back.db.Rs485Node->Children) {
     const TAdapter* a = device->As<TAdapter>();
     if (a->DeviceType == 3 || a->DeviceType == 9) {
@@ -525,22 +532,22 @@ TEST(DcfLimits, ElementTableTakes547Entries) {
   TempDir dir;
   Workspace ws;
   ScriptedHost host;
-  ASSERT_TRUE(CreateNewDB(ws, host));
+  ASSERT_TRUE(CreateNewDB(ws.db, host));
   auto addUser = [&] { AddNode(ws.db.Rooms, ws.db.RoomsNode, "user", MakeElement<TUser>()); };
   for (int i = 0; i < 544; ++i) addUser();
-  ASSERT_TRUE(DBConvertToFile(ws, host, dir / "full"));
+  ASSERT_TRUE(DBConvertToFile(ws.db, host, dir / "full"));
   const Bytes full = ReadAll(dir / "full.dcf");
   EXPECT_EQ(Split(full).size(), 547u);
 
   addUser();
-  EXPECT_FALSE(DBConvertToFile(ws, host, dir / "full"));
+  EXPECT_FALSE(DBConvertToFile(ws.db, host, dir / "full"));
   ASSERT_EQ(host.messages().size(), 1u);
   EXPECT_EQ(host.messages()[0].text, "Ошибка записи файла"_w);
   EXPECT_EQ(ReadAll(dir / "full.dcf"), full);
 
   Workspace back;
   ScriptedHost readHost;
-  EXPECT_FALSE(DBConvertFromFile(back, readHost, dir / "full.dcf"));
+  EXPECT_FALSE(DBConvertFromFile(back.db, readHost, dir / "full.dcf", back.BitCheckBoxController));
   ExpectReadError(readHost, back);
 }
 
@@ -554,8 +561,8 @@ TEST(DcfFiles, UnreadableOrOversizeFilesAreReadErrors) {
     SCOPED_TRACE(path);
     Workspace ws;
     ScriptedHost host;
-    ASSERT_TRUE(CreateNewDB(ws, host));
-    EXPECT_FALSE(DBConvertFromFile(ws, host, path));
+    ASSERT_TRUE(CreateNewDB(ws.db, host));
+    EXPECT_FALSE(DBConvertFromFile(ws.db, host, path, ws.BitCheckBoxController));
     ExpectReadError(host, ws);
   }
 }
@@ -581,8 +588,8 @@ TEST(DcfFiles, FailedSaveKeepsThePreviousFile) {
   TempDir dir;
   Workspace ws;
   ScriptedHost host;
-  ASSERT_TRUE(examples::MakeExample(examples::ExampleDatabases().at(0), ws, host));
-  ASSERT_TRUE(DBConvertToFile(ws, host, dir / "site.dcf"));
+  ASSERT_TRUE(examples::MakeExample(examples::ExampleDatabases().at(0), ws.db, host));
+  ASSERT_TRUE(DBConvertToFile(ws.db, host, dir / "site.dcf"));
   const Bytes before = ReadAll(dir / "site.dcf");
 
   // Let the disk "fill up" after a few bytes.
@@ -593,7 +600,7 @@ TEST(DcfFiles, FailedSaveKeepsThePreviousFile) {
   auto previous = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
   ws.db.Panel()->Name = "Другое имя"_w;
-  const bool saved = DBConvertToFile(ws, host, dir / "site.dcf");
+  const bool saved = DBConvertToFile(ws.db, host, dir / "site.dcf");
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previous);
 

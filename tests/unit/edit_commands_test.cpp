@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "host/scripted_host.h"
+#include "model/captions.h"
 #include "model/compose.h"
 #include "model/edit_commands.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -13,22 +15,34 @@ using Action = ScriptedHost::DialogAction;
 class EditCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateNewDB(ws, host));
-    ws.editor.ViewCardEnabled = true;
-    DatabaseChanged(ws);
-    ws.editor.DBChanged = false;
+    ASSERT_TRUE(CreateNewDB(db(), host));
+    ProcessDataBase(db());
+    ShowCard();
   }
-  Database& db() { return ws.db; }
+  Database& db() { return database; }
 
+  // Selecting a node shows its card, as the editor does.
   void SelectHardware(Node& node) {
-    ws.editor.TreeTabIndex = 0;
+    tab = 0;
     db().Hardware.Selected = &node;
-    ProcessViewCard(ws);
+    ShowCard();
   }
   void SelectRooms(Node& node) {
-    ws.editor.TreeTabIndex = 1;
+    tab = 1;
     db().Rooms.Selected = &node;
-    ProcessViewCard(ws);
+    ShowCard();
+  }
+  void ShowCard() {
+    RefreshModuleCaptions(db());
+    const CardChoice choice = ChooseCard(db(), tab);
+    if (choice.Page) page = *choice.Page;
+    deleteAllowed = DeleteAllowed(page, choice.Current);
+  }
+  // The delete button of the card shown; the card follows the selection.
+  bool Delete() {
+    const bool deleted = DeleteShownElement(db(), host, page, tab);
+    if (deleted) ShowCard();
+    return deleted;
   }
   void Fill(Action action) { host.dialogActions.push_back(std::move(action)); }
   void Cancel() { host.dialogActions.push_back(nullptr); }
@@ -54,7 +68,7 @@ class EditCommands : public ::testing::Test {
       d.EditZoneGroupNumber.Text = g;
       d.EditZoneInGroupNumber.Text = k;
     });
-    return BitBtnAdapterAddZoneClick(ws, host);
+    return velkor::AddZone(db(), host, dialogs);
   }
   Node& Device(byte type, byte address) {
     Node& n = AddBusDeviceNode(db(), type, address);
@@ -62,21 +76,25 @@ class EditCommands : public ::testing::Test {
     return n;
   }
 
-  Workspace ws;
+  Database database;
+  NumberDialogs dialogs;
   ScriptedHost host;
+  int tab = 0;  // the visible tree
+  CardPage page = CardPage::None;
+  bool deleteAllowed = false;
 };
 
 TEST_F(EditCommands, ModulesOneRelayModuleBesideTheKeyboardModule) {
   SelectHardware(*db().PanelNode);
   Fill([](NumberDialogs& d) { d.ControllerItem = 1; });  // "Ворсан - ИВ21"
-  ASSERT_TRUE(BitBtnPPKAddModuleClick(ws, host));
-  EXPECT_TRUE(ws.editor.DBChanged);
+  ASSERT_TRUE(AddModule(db(), host, dialogs));
+  ShowCard();
   EXPECT_EQ(Captions(*db().PanelNode),
             (std::vector<std::string>{"Ворсан - БМ8", "Ворсан - ИВ21", "Ворсан - ПУС", "Интерфейс 485"}));
   EXPECT_EQ(db().TotalOutputs, 3);
 
   Fill([](NumberDialogs& d) { d.ControllerItem = 2; });
-  EXPECT_FALSE(BitBtnPPKAddModuleClick(ws, host));
+  EXPECT_FALSE(AddModule(db(), host, dialogs));
   EXPECT_EQ(host.dialogsShown.size(), 1u);  // warned before the dialog
   EXPECT_EQ(Messages().back(),
             "В ППК отсутствует возможность дальнейшего добавления модулей.\rПеред добавлением нового модуля "
@@ -87,10 +105,10 @@ TEST_F(EditCommands, ModulesOneRelayModuleBesideTheKeyboardModule) {
 TEST_F(EditCommands, ModulesKeyboardModuleAndUnknownItem) {
   SelectHardware(*db().PanelNode);
   Fill([](NumberDialogs& d) { d.ControllerItem = 4; });  // "Ворсан - ПУСП" while "Ворсан - ПУС" exists
-  EXPECT_FALSE(BitBtnPPKAddModuleClick(ws, host));
+  EXPECT_FALSE(AddModule(db(), host, dialogs));
   EXPECT_TRUE(host.events.empty());
   Fill([](NumberDialogs& d) { d.ControllerItem = 5; });
-  EXPECT_FALSE(BitBtnPPKAddModuleClick(ws, host));
+  EXPECT_FALSE(AddModule(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Неизвестный тип модуля"}));
   EXPECT_EQ(host.events.back().title, std::string("Ошибка"_w));
   EXPECT_EQ(db().PanelNode->Children.size(), 3u);
@@ -105,7 +123,7 @@ TEST_F(EditCommands, BusDeviceCapacityLimits) {
     d.EditSaNumber.Text = "20";
     d.AdapterType = 1;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество шлейфов не должно превышать 128"}));
   EXPECT_EQ(db().Rs485Node->Children.size(), 16u);
 }
@@ -117,7 +135,7 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
     d.EditSaNumber.Text = "11";
     d.AdapterType = 7;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество ТМ считывателей не должно превышать 32"}));
 
   host.events.clear();
@@ -137,7 +155,7 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
     d.EditSaNumber.Text = "31";
     d.AdapterType = 4;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Адаптер с указанным номером уже существует",
                                                    "Адаптер с указанным номером уже существует",
                                                    "Значение в поле номера адаптера должно быть в пределах от 1 до 31",
@@ -154,7 +172,7 @@ TEST_F(EditCommands, BusDeviceThirtySecondIsRefused) {
     d.EditSaNumber.Text = "31";
     d.AdapterType = 8;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество адаптеров в сети 485 не должно превышать 31"}));
   EXPECT_EQ(db().Rs485Node->Children.size(), 31u);
 }
@@ -166,20 +184,20 @@ TEST_F(EditCommands, LirataAllowsOneCodeKeyboard) {
     d.EditSaNumber.Text = "1";
     d.AdapterType = 1;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages().back(), "В протоколе \"Лирата\" этот адаптер запрещен");
   Fill([](NumberDialogs& d) {
     d.EditSaNumber.Text = "1";
     d.AdapterType = 3;
   });
-  EXPECT_TRUE(BitBtn485AddClick(ws, host));
+  EXPECT_TRUE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Captions(*db().Rs485Node), (std::vector<std::string>{"01 > Ворсан - ПУ16"}));
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
     d.EditSaNumber.Text = "2";
     d.AdapterType = 2;
   });
-  EXPECT_FALSE(BitBtn485AddClick(ws, host));
+  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages().back(), "В протоколе \"Лирата\" разрешена только одна клавиатура");
   EXPECT_EQ(db().Rs485Node->Children.size(), 1u);
 }
@@ -202,7 +220,7 @@ TEST_F(EditCommands, ZonesMakeTheirGroupAndRetryUntilValid) {
   Fill([](NumberDialogs& d) { d.EditZoneNumber.Text = "2"; });  // keeps group 5, number 2
   Fill([](NumberDialogs& d) { d.EditZoneGroupNumber.Text = "129"; });
   Cancel();
-  EXPECT_FALSE(BitBtnAdapterAddZoneClick(ws, host));
+  EXPECT_FALSE(velkor::AddZone(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Номер шлейфа не может превышать  3",
                                                    "Указанный номер шлейфа в группе уже задействован",
                                                    "Указанный шлейф уже задействован",
@@ -223,14 +241,14 @@ TEST_F(EditCommands, SetInputsOnePerGroup) {
     d.EditSetInputNumber.Text = "3";
     d.EditSetInputGroupNumber.Text = "7";
   });
-  ASSERT_TRUE(BitBtnAdapterSetInputAddClick(ws, host));
+  ASSERT_TRUE(AddSetInput(db(), host, dialogs));
   EXPECT_EQ(Captions(*Group(7)), (std::vector<std::string>{"Устройство SET"}));
   EXPECT_EQ(Captions(ir4), (std::vector<std::string>{"03 > Вход SET"}));
 
   SelectHardware(*db().BaseModuleNode);  // one SET input: number preset and locked
   Fill([](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = "7"; });
   Cancel();
-  EXPECT_FALSE(BitBtnAdapterSetInputAddClick(ws, host));
+  EXPECT_FALSE(AddSetInput(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Указанная группа уже содержит устройство SET"}));
   ASSERT_EQ(host.dialogsShown.size(), 3u);
   EXPECT_EQ(host.dialogsShown[1].second.EditSetInputNumber.Text, "1");
@@ -242,7 +260,7 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
   Node& reader = Device(8, 1);  // one TM input
   SelectHardware(reader);
   host.answers = {false};  // common to all groups
-  ASSERT_TRUE(BitBtnAdapterReaderAddClick(ws, host));
+  ASSERT_TRUE(AddIDReader(db(), host, dialogs));
   EXPECT_TRUE(host.dialogsShown.empty());
   EXPECT_EQ(Captions(reader), (std::vector<std::string>{"ТМ вход"}));
   EXPECT_EQ(Cp1251ToUtf8(host.events[0].title), "Принадлежность входа TM к группе");
@@ -258,7 +276,7 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
       d.EditIDReaderGroupNumber.Text = "4";
     });
     Cancel();
-    BitBtnAdapterReaderAddClick(ws, host);
+    EXPECT_EQ(AddIDReader(db(), host, dialogs), std::string(number) == "1");
   }
   EXPECT_EQ(Captions(chtr), (std::vector<std::string>{"01 > ТМ вход"}));
   EXPECT_EQ(Captions(*Group(4)), (std::vector<std::string>{"ТМ считыватель"}));
@@ -268,7 +286,7 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
   host.answers = {false};
   host.dialogActions.clear();
   Fill([](NumberDialogs& d) { d.EditIDReaderNumber.Text = "3"; });
-  ASSERT_TRUE(BitBtnAdapterReaderAddClick(ws, host));
+  ASSERT_TRUE(AddIDReader(db(), host, dialogs));
   EXPECT_FALSE(host.dialogsShown.back().second.IDReaderGroupCheck);
   EXPECT_EQ(Captions(chtr), (std::vector<std::string>{"01 > ТМ вход", "03 > ТМ вход"}));
   EXPECT_EQ(chtr.As<TAdapter>()->ReadersUsed, 2);
@@ -277,12 +295,12 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
 TEST_F(EditCommands, UsersAreUnique) {
   SelectRooms(*db().RoomsNode);
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "1"; });
-  ASSERT_TRUE(BitBtnUsersListAddClick(ws, host));
+  ASSERT_TRUE(AddUser(db(), host, dialogs, tab));
   SelectRooms(*db().RoomsNode);
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "1"; });
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "129"; });
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "12"; });
-  ASSERT_TRUE(BitBtnUsersListAddClick(ws, host));
+  ASSERT_TRUE(AddUser(db(), host, dialogs, tab));
   EXPECT_EQ(Messages(), (std::vector<std::string>{
                             "Указанный номер пользователя уже задействован",
                             "Значение в поле номера пользователя должно быть в пределах от 1 до 128"}));
@@ -303,7 +321,7 @@ class DeleteCommands : public EditCommands {
       u.As<TUser>()->Groups[0] = Group(3)->As<TGroup>();
       u.As<TUser>()->Groups[5] = Group(4)->As<TGroup>();
     }
-    DatabaseChanged(ws);
+    ProcessDataBase(db());
     host.events.clear();
   }
   Node* ZoneNode(int numberInAdapter) {
@@ -317,14 +335,14 @@ class DeleteCommands : public EditCommands {
 
 TEST_F(DeleteCommands, DeviceWithChildrenIsRefusedUntilEmpty) {
   SelectHardware(*sv3);
-  EXPECT_EQ(ws.editor.ActivePage, CardPage::Adapter);
-  EXPECT_FALSE(BitBtnDBDelEvent(ws, host));
+  EXPECT_EQ(page, CardPage::Adapter);
+  EXPECT_FALSE(Delete());
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Удаление невозможно, существуют подчиненные элементы"}));
 
   for (int n = 1; n <= 3; ++n) {
     SelectHardware(*ZoneNode(n));
     host.answers = {true};
-    ASSERT_TRUE(BitBtnDBDelEvent(ws, host)) << n;
+    ASSERT_TRUE(Delete()) << n;
   }
   EXPECT_EQ(Group(3), nullptr);
   EXPECT_EQ(Group(4), nullptr);
@@ -332,22 +350,22 @@ TEST_F(DeleteCommands, DeviceWithChildrenIsRefusedUntilEmpty) {
 
   SelectHardware(*sv3);
   host.answers = {false};
-  EXPECT_FALSE(BitBtnDBDelEvent(ws, host));
+  EXPECT_FALSE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить указанный адаптер?");
   EXPECT_EQ(db().Rs485Node->Children.size(), 1u);
   host.answers = {true};
-  EXPECT_TRUE(BitBtnDBDelEvent(ws, host));
+  EXPECT_TRUE(Delete());
   EXPECT_TRUE(db().Rs485Node->Children.empty());
   EXPECT_EQ(db().Hardware.Selected, db().PanelNode);
-  EXPECT_EQ(ws.editor.ActivePage, CardPage::PPK);
+  EXPECT_EQ(page, CardPage::PPK);
 }
 
 TEST_F(DeleteCommands, LastZoneTakesItsGroupAndTheUsersRights) {
   // One of two zones of group 4: the group stays.
   SelectRooms(*Group(4)->Children.back());
-  EXPECT_EQ(ws.editor.ActivePage, CardPage::Zone);
+  EXPECT_EQ(page, CardPage::Zone);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Удалить шлейф?"}));
   ASSERT_NE(Group(4), nullptr);
   EXPECT_EQ(sv3->Children.size(), 2u);  // gone from the hardware tree too
@@ -356,7 +374,7 @@ TEST_F(DeleteCommands, LastZoneTakesItsGroupAndTheUsersRights) {
   // The only zone of group 3, from the hardware tree: group 3 goes.
   SelectHardware(*ZoneNode(1));
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Group(3), nullptr);
   EXPECT_EQ(db().Rooms.Selected, db().RoomsNode);
   for (const auto& c : db().RoomsNode->Children)
@@ -375,9 +393,9 @@ TEST_F(DeleteCommands, KeyboardsAndOutputsLeaveNoReferences) {
   g4->Keyboards[1] = pu8.As<TAdapter>();
   g4->Keyboards[2] = sv3->As<TAdapter>();
   SelectHardware(pu8);
-  EXPECT_EQ(ws.editor.ActivePage, CardPage::Keyboard);
+  EXPECT_EQ(page, CardPage::Keyboard);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить указанную клавиатуру?");
   EXPECT_EQ(g4->Keyboards[0], module);
   EXPECT_EQ(g4->Keyboards[1], nullptr);
@@ -390,10 +408,10 @@ TEST_F(DeleteCommands, KeyboardsAndOutputsLeaveNoReferences) {
   sv3->As<TAdapter>()->ReactionConnect = out;
   ZoneNode(2)->As<TZone>()->Reaction3 = out;
   g4->ReactionOpen = out;
-  DatabaseChanged(ws);
+  ProcessDataBase(db());
   SelectHardware(relay);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить управляемый выход?");
   EXPECT_EQ(db().Panel()->ReactionTamper, nullptr);
   EXPECT_EQ(sv3->As<TAdapter>()->ReactionConnect, nullptr);
@@ -402,41 +420,41 @@ TEST_F(DeleteCommands, KeyboardsAndOutputsLeaveNoReferences) {
 
   // The keyboard module goes and may come back; a zone adapter leaves it alone.
   SelectHardware(*db().KeyboardModuleNode);
-  EXPECT_TRUE(ws.editor.BitBtnDBDelEnabled);
+  EXPECT_TRUE(deleteAllowed);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить указанный модуль?");
   EXPECT_EQ(db().KeyboardModuleNode, nullptr);
   EXPECT_EQ(g4->Keyboards[0], nullptr);
   SelectHardware(*db().PanelNode);
   Fill([](NumberDialogs& d) { d.ControllerItem = 4; });
-  ASSERT_TRUE(BitBtnPPKAddModuleClick(ws, host));
+  ASSERT_TRUE(AddModule(db(), host, dialogs));
   ASSERT_NE(db().KeyboardModuleNode, nullptr);
   EXPECT_EQ(db().KeyboardModuleNode->As<TAdapter>()->DeviceType, 6);
 
   SelectHardware(*db().BaseModuleNode);
-  EXPECT_FALSE(ws.editor.BitBtnDBDelEnabled);
+  EXPECT_FALSE(deleteAllowed);
 }
 
 TEST_F(DeleteCommands, TmInputWithoutGroupAndUsers) {
   Node& reader = Device(8, 9);
   Node& tm = AddIDReaderNode(db(), reader, 1, nullptr);
-  DatabaseChanged(ws);
+  ProcessDataBase(db());
   SelectHardware(tm);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить ТМ вход?");
   EXPECT_TRUE(reader.Children.empty());
 
   Node* user2 = db().RoomsNode->Children[1].get();
   SelectRooms(*user2);
-  EXPECT_EQ(ws.editor.ActivePage, CardPage::User);
+  EXPECT_EQ(page, CardPage::User);
   host.answers = {true};
-  ASSERT_TRUE(BitBtnDBDelEvent(ws, host));
+  ASSERT_TRUE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить указанного пользователя?");
   SelectRooms(*db().RoomsNode->Children[0]);
   host.answers = {false};
-  EXPECT_FALSE(BitBtnDBDelEvent(ws, host));
+  EXPECT_FALSE(Delete());
   EXPECT_EQ(Messages().back(), "Удалить администратора?");
   EXPECT_EQ(db().UserCount, 1);
   EXPECT_EQ(host.events.back().title, std::string("Внимание"_w));

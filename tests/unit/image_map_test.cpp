@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "host/scripted_host.h"
-#include "image/image_map.h"
+#include "image/rom_file.h"
+#include "layout/image_map.h"
 #include "text/cp1251.h"
 
 namespace velkor {

@@ -5,6 +5,7 @@
 
 #include "host/scripted_host.h"
 #include "image/image_reader.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -169,7 +170,7 @@ TEST_F(ImageReader, ProtocolsOutsideTheListInForceBecomePhoneLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     host.events.clear();
-    ws.editor.ProtectionEnabled = c.protection;
+    ws.ProtectionEnabled = c.protection;
     PutPanel(2, c.code);
     ASSERT_TRUE(Load());
     EXPECT_EQ(panel().Protocol, c.accepted ? c.code : 4);
@@ -212,7 +213,7 @@ TEST_F(ImageReader, AdaptersBySaType) {
   EXPECT_EQ(db().BaseModule()->ZonesControlTime, 3);
   ASSERT_NE(db().KeyboardModuleNode, nullptr);
   EXPECT_EQ(db().KeyboardModuleNode->As<TAdapter>()->DeviceType, 6);
-  EXPECT_TRUE(ws.editor.BitCheckBoxController);
+  EXPECT_TRUE(ws.BitCheckBoxController);
 
   const TAdapter& shv3 = *db().Rs485Node->Children[1]->As<TAdapter>();
   EXPECT_EQ(shv3.Placement, 1);
@@ -490,8 +491,6 @@ TEST_F(ImageReader, ProgressCancelAndFullTables) {
   EXPECT_EQ(host.positions.back(), 100);
   EXPECT_EQ(host.pauses, (std::vector<int>{100}));
   EXPECT_FALSE(host.convertOpen);
-  EXPECT_TRUE(ws.editor.DBChanged);
-  EXPECT_TRUE(ws.editor.ViewCardEnabled);
 
   for (int poll : {1, 2, 40, 300}) {
     SCOPED_TRACE(poll);
@@ -511,7 +510,7 @@ TEST_F(ImageReader, ReadRomDatabaseRefusesOtherSizes) {
   std::filesystem::create_directories(dir);
   const std::string bad = (dir / "short.rom").string();
   std::ofstream(bad, std::ios::binary) << std::string(8063, '\0');
-  ASSERT_TRUE(CreateNewDB(ws, host));
+  ASSERT_TRUE(CreateNewDB(ws.db, host));
   EXPECT_FALSE(ReadRomDatabase(ws, host, bad));
   ASSERT_EQ(host.messages().size(), 2u);
   EXPECT_EQ(Cp1251ToUtf8(host.messages()[0].text), "Ошибка чтения файла");

@@ -6,7 +6,7 @@
 #include "files/dcf.h"
 #include "host/scripted_host.h"
 #include "image/builder.h"
-#include "image/byte_labels.h"
+#include "layout/byte_labels.h"
 #include "image/image_reader.h"
 #include "text/cp1251.h"
 
@@ -41,7 +41,7 @@ TEST(ImageRoundTrip, ExamplesBuildReadBuildToTheSameImage) {
     SCOPED_TRACE(path.filename().string());
     Workspace ws;
     ScriptedHost host;
-    ASSERT_TRUE(DBConvertFromFile(ws, host, path.string())) << Messages(host);
+    ASSERT_TRUE(DBConvertFromFile(ws.db, host, path.string(), ws.BitCheckBoxController)) << Messages(host);
     ASSERT_TRUE(Build(ws, host)) << Messages(host);
     const ImageArray built = ws.DBStoreArray;
 

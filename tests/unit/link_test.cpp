@@ -535,7 +535,7 @@ TEST(LinkComPort, NumbersMapThroughTheEnvironmentAndTheScanFindsFreePorts) {
   ASSERT_TRUE(OpenComPort(holder));  // COM3 now busy
   EXPECT_TRUE(FoundCommPort(port, scan));
   EXPECT_EQ(port.ComPortNumber, 1);
-  CloseComPort(holder);
+  EXPECT_TRUE(CloseComPort(holder));
   for (int n = 1; n <= 8; ++n) ::unsetenv(("VELKOR_COM" + std::to_string(n)).c_str());
 
   EXPECT_EQ(ParseComPortName("COM2"), 2);

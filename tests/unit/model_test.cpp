@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/catalogues.h"
+#include "files/copy_element.h"
 #include "model/elements.h"
 #include "text/cp1251.h"
 

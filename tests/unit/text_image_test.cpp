@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "build_fixture.h"
-#include "link/text_image.h"
+#include "image/text_image.h"
 
 namespace velkor::testing {
 namespace {
@@ -166,7 +166,7 @@ TEST_F(TextFixture, ChecksStopWithTheirMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(EraceDB(ws, host));
+    ASSERT_TRUE(EraceDB(ws.db, host));
     host = ScriptedHost{};
     SetUp();
     c.spoil(*this);
@@ -174,6 +174,62 @@ TEST_F(TextFixture, ChecksStopWithTheirMessage) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], c.message);
     EXPECT_EQ(U(host.messages()[0].title), "Ошибка конвертирования базы данных");
+  }
+}
+
+// Both builds open with one set of checks: a database either passes both or
+// stops both with the same message, bytes outside 0 and 1 in the flags
+// included. The SIM PIN goes back to its default only once they have passed.
+TEST_F(TextFixture, BothBuildsOpenWithTheSameChecks) {
+  struct Case {
+    const char* name;
+    std::function<void(TextFixture&)> spoil;
+    const char* message;  // nullptr: both builds go through
+  };
+  const Case cases[] = {
+      {"keyboard module without its device",
+       [](TextFixture& f) { f.db().KeyboardModuleNode->Data = nullptr; },
+       "Неполная база данных, преобразование невозможно"},
+      {"keyboard access 2 with a zone adapter first",
+       [](TextFixture& f) {
+         f.group(f.group1).KeyboardAccess = 2;
+         f.group(f.group1).Keyboards[0] = &f.base();
+       },
+       nullptr},
+      {"keyboard flag 2",
+       [](TextFixture& f) {
+         TAdapter& module = *f.db().KeyboardModuleNode->As<TAdapter>();
+         module.IsKeyboard = 2;
+         f.group(f.group1).KeyboardAccess = 1;
+         f.group(f.group1).Keyboards[0] = &module;
+       },
+       "Группа 1 содержит ошибку в ссылке на клавиатуру"},
+      {"protocol 8 with bad phones",
+       [](TextFixture& f) {
+         f.ppk().Protocol = 8;
+         f.ppk().CardPinCode = "1111";
+       },
+       "Неполная база данных, неправильно или неполностью заполнена карточка ППК"},
+      {"protocol 13", [](TextFixture& f) { f.ppk().Protocol = 13; }, "Неподдерживаемый конвертером режим работы ППК."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool texts : {false, true}) {
+      SCOPED_TRACE(texts ? "texts" : "image");
+      ASSERT_TRUE(EraceDB(ws.db, host));
+      host = ScriptedHost{};
+      SetUp();
+      c.spoil(*this);
+      const bool built = texts ? BuildTexts() : Build();
+      EXPECT_EQ(built, c.message == nullptr) << LastMessage();
+      if (c.message) {
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages()[0], c.message);
+      }
+      if (ppk().Protocol == 8) {
+        EXPECT_EQ(ppk().CardPinCode.str(), "1111");
+      }
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/captions.h"
 #include "model/compose.h"
+#include "model/new_db.h"
 #include "text/cp1251.h"
 #include "text/format.h"
 
@@ -77,8 +78,7 @@ std::string Text(const char* utf8) { return Utf8ToCp1251Lossy(utf8); }
 
 }  // namespace
 
-void BuildSmallOffice(Workspace& ws) {
-  Database& db = ws.db;
+void BuildSmallOffice(Database& db) {
   TPPK& panel = *db.Panel();
   panel.Name = "ТОВ «Світанок», офіс на вул. Січових Стрільців, 12"_w;
   panel.ControlCanalTime = 4;
@@ -212,8 +212,7 @@ struct LargeSite {
   int groups;
 };
 
-void BuildLarge(Workspace& ws, const LargeSite& site) {
-  Database& db = ws.db;
+void BuildLarge(Database& db, const LargeSite& site) {
   TPPK& panel = *db.Panel();
   panel.Name = site.panelName;
 
@@ -334,8 +333,8 @@ void BuildLarge(Workspace& ws, const LargeSite& site) {
 // 31 bus devices: 14 zone adapters (16 + 14 x 8 = 128 zone slots), 10 TM
 // readers of three inputs and 2 of one (32 TM slots), 3 SET devices and 2
 // relay devices.
-void BuildMaximal(Workspace& ws) {
-  BuildLarge(ws, {"Бизнес-центр «Меридиан», корпуса А, Б и В"_w,
+void BuildMaximal(Database& db) {
+  BuildLarge(db, {"Бизнес-центр «Меридиан», корпуса А, Б и В"_w,
                   {{1, 14, 21}, {7, 10, 25}, {8, 2, 26}, {6, 3, 24}, {5, 2, 23}},
                   128});
 }
@@ -343,8 +342,8 @@ void BuildMaximal(Workspace& ws) {
 // 31 bus devices: 14 four-relay and 1 two-relay devices and a keyboard with
 // one relay (1 + 4 + 56 + 2 + 1 = 64 output slots), 7 SET devices (29 SET
 // inputs, the most the devices allow) and 8 zone adapters (83 zones).
-void BuildMaximalOutputs(Workspace& ws) {
-  BuildLarge(ws, {"Торговый центр «Полтава», корпуса А, Б и В"_w,
+void BuildMaximalOutputs(Database& db) {
+  BuildLarge(db, {"Торговый центр «Полтава», корпуса А, Б и В"_w,
                   {{5, 14, 23}, {4, 1, 22}, {0, 1, 20}, {6, 7, 24}, {1, 8, 21}},
                   83});
 }
@@ -358,13 +357,13 @@ const std::vector<ExampleDatabase>& ExampleDatabases() {
   return examples;
 }
 
-bool MakeExample(const ExampleDatabase& example, Workspace& ws, Host& host) {
-  if (!EraceDB(ws, host) || !CreateNewDB(ws, host)) return false;
-  example.build(ws);
-  ProcessDataBase(ws.db);
-  RefreshModuleCaptions(ws.db);
-  SortTree(ws.db.Hardware);
-  SortTree(ws.db.Rooms);
+bool MakeExample(const ExampleDatabase& example, Database& db, Host& host) {
+  if (!EraceDB(db, host) || !CreateNewDB(db, host)) return false;
+  example.build(db);
+  ProcessDataBase(db);
+  RefreshModuleCaptions(db);
+  SortTree(db.Hardware);
+  SortTree(db.Rooms);
   return true;
 }
 

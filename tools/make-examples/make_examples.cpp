@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const auto& example : velkor::examples::ExampleDatabases()) {
     velkor::ScriptedHost host;
-    velkor::Workspace ws;
+    velkor::Database db;
     const std::string path = folder + "/" + example.fileName;
-    if (!velkor::examples::MakeExample(example, ws, host) || !velkor::DBConvertToFile(ws, host, path)) {
+    if (!velkor::examples::MakeExample(example, db, host) || !velkor::DBConvertToFile(db, host, path)) {
       std::fprintf(stderr, "velkor-make-examples: %s not written\n", path.c_str());
       status = 1;
     }

@@ -1,4 +1,4 @@
-#include "model/dialogs.h"
+#include "host/number_dialogs.h"
 
 #include <cerrno>
 #include <cstdlib>

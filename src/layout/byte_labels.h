@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/variant.h"
+#include "host/variant.h"
 
 namespace velkor {
 

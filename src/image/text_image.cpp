@@ -1,4 +1,4 @@
-#include "link/text_image.h"
+#include "image/text_image.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,6 +7,8 @@
 
 #include "export/listing.h"
 #include "image/builder.h"
+#include "image/image_checks.h"
+#include "layout/image_fields.h"
 #include "model/catalogues.h"
 #include "model/database.h"
 
@@ -30,15 +32,6 @@ std::string PanelText(std::string_view name) {
 namespace {
 
 std::string N(long long v) { return std::to_string(v); }
-
-template <class T>
-std::vector<std::pair<Node*, T*>> ChildrenOf(const Node* parent) {
-  std::vector<std::pair<Node*, T*>> out;
-  if (parent == nullptr) return out;
-  for (const auto& child : parent->Children)
-    if (T* element = child->As<T>()) out.emplace_back(child.get(), element);
-  return out;
-}
 
 // "Номер помещения" as the panel takes it: decimal digits only, 1..65535.
 std::optional<long> RoomNumberOf(std::string_view text) {
@@ -80,8 +73,8 @@ class TextBuilder {
     ShowConversionError(host_, text);
     return false;
   }
-  bool Store(int section, int record, int b, unsigned value) {
-    return FlashStore(host_, ws_.DBStoreArray, ws_.variant, section, record, b, static_cast<std::uint8_t>(value));
+  bool Store(const ImageField& field, int record, unsigned value, int at = 0) {
+    return FlashStore(host_, ws_.DBStoreArray, ws_.variant, field, record, static_cast<std::uint8_t>(value), at);
   }
 
   void Header() {
@@ -123,67 +116,11 @@ class TextBuilder {
   }
 
   bool Checks() {
-    if (db_.Hardware.Empty() || db_.Rooms.Empty() || db_.Panel() == nullptr || db_.BaseModule() == nullptr ||
-        db_.Rs485Node == nullptr || db_.RoomsNode == nullptr ||
-        (db_.KeyboardModuleNode != nullptr && db_.KeyboardModuleNode->As<TAdapter>() == nullptr))
-      return Fail("Неполная база данных, преобразование невозможно"_w);
-    users_ = ChildrenOf<TUser>(db_.RoomsNode);
-    groups_ = ChildrenOf<TGroup>(db_.RoomsNode);
-    const TUser* admin = nullptr;
-    for (const auto& [node, user] : users_)
-      if (user->Number == 1) {
-        admin = user;
-        break;
-      }
-    if (admin == nullptr) return Fail("Неполная база данных, отсутствует администратор"_w);
-    if (admin->PinCode.empty()) return Fail("Неполная база данных, отсутствует PIN-код администратора"_w);
-    if (groups_.empty()) return Fail("Неполная база данных, отсутствуют группы"_w);
-
-    for (const auto& [node, group] : groups_) {
-      const std::string number = N(group->Number);
-      if (group->Number > 128) return Fail(Cat("Группа "_w, number, " - неправильный номер группы"_w));
-      if (node->Children.empty()) return Fail(Cat("Группа "_w, number, " пуста"_w));
-      bool inputs = false;
-      for (const auto& child : node->Children) {
-        if (child->As<TSetInput>() != nullptr || child->As<TIDReader>() != nullptr)
-          inputs = true;
-        else if (child->As<TZone>() == nullptr)
-          return Fail(Cat("Группа "_w, number, " содержит неподдерживаемый конвертером тип элемента"_w));
-      }
-      if (inputs || group->KeyboardAccess == 0) continue;
-      auto first = std::find_if(group->Keyboards.begin(), group->Keyboards.end(),
-                                [](const TAdapter* k) { return k != nullptr; });
-      if (first != group->Keyboards.end() && (*first)->IsKeyboard == 0)
-        return Fail(Cat("Группа "_w, number, " содержит ошибку в ссылке на клавиатуру"_w));
-    }
-
-    TPPK& c = *db_.Panel();
-    const int p = c.Protocol;
-    if (p > 8 && p != 10 && p != 11 && p != 12 && p != 14)
-      return Fail("Неподдерживаемый конвертером режим работы ППК."_w);
-    if (!PanelCardOk(c)) return Fail("Неполная база данных, неправильно или неполностью заполнена карточка ППК"_w);
-    return true;
-  }
-
-  bool PanelCardOk(TPPK& c) {
-    const int p = c.Protocol;
-    if (p == 2 || p == 7) {
-      if (c.PcoDbNumber < 1 || c.PcoDbNumber > 1000) return false;
-      if (c.NetNumber < 1 || c.NetNumber > 128) return false;
-      if (c.RadioWaitTime < 2 || c.RadioWaitTime > 60000) return false;
-    }
-    if ((p == 2 || p == 4 || p == 7 || p == 8 || p == 10 || p == 12) && c.ConnectReasons != 0 && c.ConnectTimeOut < 5)
-      return false;
-    if (p == 8) {
-      c.CardPinCode = TPPK(ws_.variant).CardPinCode;
-      auto phone = [](std::string_view t) {
-        return t.size() == 13 && t[0] == '+' &&
-               std::all_of(t.begin() + 1, t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-      };
-      if (!phone(c.PcnMobileNumber) || !phone(c.SmsCenterNumber)) return false;
-    }
-    if (p == 10 && (c.RadioAddressPco.empty() || c.RadioAddressPpk.empty())) return false;
-    if (p == 11 && c.SrpNumber.size() != 14) return false;
+    std::optional<CheckedDatabase> checked = CheckDatabase(db_, host_);
+    if (!checked) return false;
+    users_ = std::move(checked->Users);
+    groups_ = std::move(checked->Groups);
+    UseDefaultCardPinCode(*checked->Panel, ws_.variant);
     return true;
   }
 
@@ -191,10 +128,10 @@ class TextBuilder {
     if (module.SerialNumber == 0)
       return Fail(Cat("Ошибка серийного номера модуля "_w,
                       CatalogueLabel(CataloguesFor(ws_.variant).Modules, module.DeviceType)));
-    if (!Store(SectionModules, record, 0, 1) || !Store(SectionModules, record, 3, static_cast<unsigned>(beType)))
+    if (!Store(ModuleField::Flags, record, 1) || !Store(ModuleField::BeType, record, static_cast<unsigned>(beType)))
       return false;
-    for (int i = 0; i < 4; ++i)
-      if (!Store(SectionModules, record, 4 + i, (module.SerialNumber >> (8 * i)) & 0xFFu)) return false;
+    for (int i = 0; i < ModuleField::SerialNumber.Size; ++i)
+      if (!Store(ModuleField::SerialNumber, record, (module.SerialNumber >> (8 * i)) & 0xFFu, i)) return false;
     return true;
   }
 
@@ -253,8 +190,8 @@ class TextBuilder {
       if (user->Number == 1) line += " (администратор)"_w;
       category.Add(std::move(line));
       // A user's rights are not part of the texts: zero, as in a fresh image.
-      for (int b = 13; b <= 28; ++b)
-        if (!Store(SectionUsers, record, b, 0)) return false;
+      for (int b = 0; b < UserField::Rights.Size; ++b)
+        if (!Store(UserField::Rights, record, 0, b)) return false;
       if (!ws_.registry.DBRegister(SectionUsers, node, node->Data, record)) return false;
       host_.ConvertElement(Cat("элемент "_w, N(user->Number)));
     }
@@ -302,9 +239,9 @@ class TextBuilder {
     if (g.KeyboardAccess) flags |= 0x10;
     if (set) flags |= 0x20;
     if (reader && (set || g.KeyboardAccess)) flags |= g.AndMode ? 0x04 : 0x02;
-    return Store(SectionGroups, record, 0, flags) && Store(SectionGroups, record, 1, g.WaitToSet) &&
-           Store(SectionGroups, record, 2, g.WaitToOpen) && Store(SectionGroups, record, 11, room & 0xFFu) &&
-           Store(SectionGroups, record, 12, room >> 8);
+    return Store(GroupField::Flags, record, flags) && Store(GroupField::WaitToSet, record, g.WaitToSet) &&
+           Store(GroupField::WaitToOpen, record, g.WaitToOpen) && Store(GroupField::RoomNumber, record, room & 0xFFu) &&
+           Store(GroupField::RoomNumber, record, room >> 8, 1);
   }
 
   bool Zones() {
@@ -320,16 +257,16 @@ class TextBuilder {
         if (Cancelled()) return false;
         std::string line = Cat(ListingElement(slot + 1), FormatElementPath(db_, 1, 1, k, device));
         if (!AdapterAttachZone(host_, ws_.DBStoreArray, entry.number, slot)) return false;
-        if (!Store(SectionZones, slot, 0, static_cast<unsigned>(entry.number))) return false;
+        if (!Store(ZoneField::SaNumber, slot, static_cast<unsigned>(entry.number))) return false;
         for (const auto& [zoneNode, zone] : ChildrenOf<TZone>(entry.node)) {
           if (zone->NumberInAdapter != k || zone->Group == nullptr) continue;
           const std::string name = PanelText(zone->Name);
           Fill(kTextZones, slot, zone->Group->Number - 1u, zone->NumberInGroup - 1u, name);
           line += Cat(", группа "_w, N(zone->Group->Number), ", индикатор "_w, N(zone->NumberInGroup), " - ");
           if (!name.empty()) line += Cat(" ", name);
-          if (!Store(SectionZones, slot, 1, zone->Group->Number - 1u) ||
-              !Store(SectionZones, slot, 2, zone->NumberInGroup - 1u) ||
-              !Store(SectionZones, slot, 3, zone->ZoneType))
+          if (!Store(ZoneField::GroupNumber, slot, zone->Group->Number - 1u) ||
+              !Store(ZoneField::InGroupNumber, slot, zone->NumberInGroup - 1u) ||
+              !Store(ZoneField::ZoneType, slot, zone->ZoneType))
             return false;
           if (!ws_.registry.DBRegister(SectionZones, zoneNode, zoneNode->Data, slot)) return false;
           break;

@@ -1,8 +1,5 @@
-#include "image/image_map.h"
+#include "layout/image_map.h"
 
-#include <algorithm>
-
-#include "files/file_io.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -77,8 +74,6 @@ std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, int
   return store[static_cast<std::size_t>(at)];
 }
 
-std::uint8_t Crc8Update(std::uint8_t crc, std::uint8_t byte) { return kCrcTable[crc ^ byte]; }
-
 std::uint8_t Crc8(std::span<const std::uint8_t> bytes) {
   std::uint8_t crc = 0;
   for (std::uint8_t b : bytes) crc = kCrcTable[crc ^ b];
@@ -92,24 +87,6 @@ void SetImageCheckByte(ImageArray& image) {
 bool ImageCheckOk(const ImageArray& image) {
   return Crc8(std::span(image.data(), kCheckByte + 1)) == 0 ||
          Crc8(std::span(image.data(), kOldCheckByte + 1)) == 0;
-}
-
-bool WriteRomFile(Host& host, const std::string& path, const ImageArray& image) {
-  if (!WriteFileAtomically(path, std::span(image.data(), kRomSize))) {
-    ShowError(host, "Ошибка записи файла"_w);
-    return false;
-  }
-  return true;
-}
-
-bool ReadRomFile(Host& host, const std::string& path, ImageArray& image) {
-  auto bytes = ReadWholeFile(path, kRomSize + 1);
-  if (!bytes || bytes->size() != kRomSize) {
-    ShowError(host, "Ошибка чтения файла"_w);
-    return false;
-  }
-  std::copy(bytes->begin(), bytes->end(), image.begin());
-  return true;
 }
 
 }  // namespace velkor

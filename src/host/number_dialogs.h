@@ -1,8 +1,8 @@
 #pragma once
 // The number dialogs through which add and renumber commands ask for
 // numbers. Their fields live here, between showings, as the windows keep
-// them; the window (or a test double) edits them and closes with OK only
-// once ValidateNumberDialog passes.
+// them; the host's window (or a test double) edits them and closes with OK
+// only once ValidateNumberDialog passes.
 
 #include <optional>
 #include <string>
