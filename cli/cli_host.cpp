@@ -25,6 +25,16 @@ void CliHost::Message(MessageIcon /*icon*/, std::string_view title, std::string_
   std::fflush(out_);
 }
 
+void CliHost::FileError(std::string_view text, std::string_view path, std::string_view reason,
+                        bool /*boxNamesFile*/) {
+  ++messages_;
+  std::string line = TerminalText(kTitleError) + ": " + TerminalText(text);
+  for (std::string_view more : {path, reason})
+    if (!more.empty()) line.append(": ").append(more);
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+}
+
 bool CliHost::Ask(MessageIcon /*icon*/, std::string_view title, std::string_view text) {
   std::fprintf(out_, "%s: %s\n%s\n", TerminalText(title).c_str(), TerminalText(text).c_str(),
                answerYes_ ? "-> Да (--yes)" : "-> Нет");

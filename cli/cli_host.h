@@ -14,6 +14,8 @@ class CliHost : public Host {
 
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
   bool Ask(MessageIcon icon, std::string_view title, std::string_view text) override;
+  // The box's text, then the file and the system's reason: "Ошибка: TEXT: FILE: REASON".
+  void FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) override;
   int messageCount() const { return messages_; }
 
  private:

@@ -16,6 +16,11 @@ int CmdBuild(const Context& ctx) {
   if (args.positional.size() != 1) return UsageError(ctx.command, "one database file expected");
   const std::optional<std::string> rom = args.value("-o");
   if (!rom) return UsageError(ctx.command, "-o IMAGE.rom is required");
+  std::vector<OutputFile> outputs{Output(*rom)};
+  for (const char* name : {"--log", "--ini", "--prg"})
+    if (auto f = args.value(name)) outputs.push_back(Output(*f));
+  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty())
+    return UsageError(ctx.command, problem);
 
   CliHost host(args.has("--yes"));
   Workspace ws(ctx.variant);

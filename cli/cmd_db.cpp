@@ -44,6 +44,8 @@ int CmdNew(const Context& ctx) {
   if (!args.positional.empty()) return UsageError(ctx.command, "unexpected " + args.positional.front());
   std::optional<std::string> out = args.value("-o");
   if (!out) return UsageError(ctx.command, "-o DB.dcf is required");
+  if (auto problem = FilesProblem({}, {DatabaseOutput(*out)}); !problem.empty())
+    return UsageError(ctx.command, problem);
   CliHost host(false);
   Workspace ws(ctx.variant);
   if (!MakeNewDatabase(ws, host)) return 1;
@@ -72,6 +74,8 @@ int CmdConvert(const Context& ctx) {
   if (args.positional.size() != 1) return UsageError(ctx.command, "one database file expected");
   std::optional<std::string> out = args.value("-o");
   if (!out) return UsageError(ctx.command, "-o OUT.dcf is required");
+  if (auto problem = FilesProblem(args.positional, {DatabaseOutput(*out)}); !problem.empty())
+    return UsageError(ctx.command, problem);
   CliHost host(false);
   Workspace ws(ctx.variant);
   if (!LoadDatabaseFile(ws, host, args.positional.front())) return 1;

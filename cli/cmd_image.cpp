@@ -6,10 +6,10 @@
 #include "cli_host.h"
 #include "commands.h"
 #include "files/dcf.h"
+#include "files/rom_file.h"
+#include "image/image_reader.h"
 #include "layout/byte_labels.h"
 #include "layout/image_map.h"
-#include "image/image_reader.h"
-#include "image/rom_file.h"
 
 namespace velkor::cli {
 
@@ -20,6 +20,8 @@ int CmdRom2Dcf(const Context& ctx) {
   if (args.positional.size() != 1) return UsageError(ctx.command, "one .ROM file expected");
   std::optional<std::string> out = args.value("-o");
   if (!out) return UsageError(ctx.command, "-o DB.dcf is required");
+  if (auto problem = FilesProblem(args.positional, {DatabaseOutput(*out)}); !problem.empty())
+    return UsageError(ctx.command, problem);
   CliHost host(false);
   Workspace ws(ctx.variant);
   if (!ReadRomDatabase(ws, host, args.positional.front())) return 1;
@@ -44,10 +46,15 @@ int CmdDiff(const Context& ctx) {
   ImageArray a{};
   ImageArray b{};
   for (auto [path, image] : {std::pair{&args.positional[0], &a}, std::pair{&args.positional[1], &b}}) {
-    if (!ReadRomFile(host, *path, *image)) {
+    FileFailure failure;
+    const RomRead read = ReadRomImage(*path, *image, failure);
+    if (read == RomRead::Ok) continue;
+    ShowFileError(host, "Ошибка чтения файла"_w, failure);
+    if (read == RomRead::Unreadable)
+      std::fprintf(stderr, "velkor-cli: %s: cannot read: %s\n", path->c_str(), failure.Reason.c_str());
+    else
       std::fprintf(stderr, "velkor-cli: %s: not a .ROM image of %zu bytes\n", path->c_str(), kRomSize);
-      return 2;
-    }
+    return 2;
   }
   int differing = 0;
   for (std::size_t at = 0; at < kRomSize; ++at) {

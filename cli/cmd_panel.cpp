@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,9 +19,9 @@
 #include "export/listing.h"
 #include "files/dcf.h"
 #include "files/file_io.h"
+#include "files/rom_file.h"
 #include "image/build_command.h"
 #include "image/image_reader.h"
-#include "image/rom_file.h"
 #include "image/text_image.h"
 #include "link/com_port.h"
 #include "link/port_access.h"
@@ -31,10 +32,11 @@ namespace velkor::cli {
 
 namespace {
 
-volatile sig_atomic_t gInterrupted = 0;  // set by SIGINT; signals leave no other way
+volatile sig_atomic_t gInterrupted = 0;  // set by the signals below; signals leave no other way
 void OnInterrupt(int) { gInterrupted = 1; }
 
-// Ctrl+C, for as long as a transfer runs.
+// Ctrl+C, a kill and a closed terminal, for as long as a transfer runs: each
+// ends it as the window's cancel does, so that the port is let go.
 class InterruptGuard {
  public:
   InterruptGuard() {
@@ -42,19 +44,17 @@ class InterruptGuard {
     struct sigaction sa{};
     sa.sa_handler = OnInterrupt;
     ::sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, &old_);
-    ::sigaction(SIGTERM, &sa, &oldTerm_);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &sa, &old_[i]);
   }
   ~InterruptGuard() {
-    ::sigaction(SIGINT, &old_, nullptr);
-    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &old_[i], nullptr);
   }
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
  private:
-  struct sigaction old_{};
-  struct sigaction oldTerm_{};
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> old_{};
 };
 
 bool HasSuffix(const std::string& s, const std::string& suffix) {
@@ -194,6 +194,8 @@ int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
     return UsageError(ctx.command, "panel read needs --port PORT and -o OUT.rom|OUT.dcf");
   const bool toDcf = HasSuffix(*out, ".dcf");
   if (!toDcf && !HasSuffix(*out, ".rom")) return UsageError(ctx.command, "the output must be a .rom or a .dcf");
+  if (auto problem = FilesProblem({}, {toDcf ? DatabaseOutput(*out) : Output(*out)}); !problem.empty())
+    return UsageError(ctx.command, problem);
 
   CliHost host(false);
   Workspace ws(ctx.variant);
@@ -222,6 +224,10 @@ int PanelWrite(const Context& ctx, const std::vector<std::string>& words) {
   if (!fromDcf && !HasSuffix(input, ".rom")) return UsageError(ctx.command, "the input must be a .dcf or a .rom");
   if (!fromDcf && (args.value("--log") || args.value("--ini") || args.value("--prg") || args.has("--no-full-check")))
     return UsageError(ctx.command, "the build options apply to a .dcf only");
+  std::vector<OutputFile> outputs;
+  for (const char* name : {"--log", "--ini", "--prg"})
+    if (auto f = args.value(name)) outputs.push_back(Output(*f));
+  if (auto problem = FilesProblem({input}, outputs); !problem.empty()) return UsageError(ctx.command, problem);
 
   CliHost host(args.has("--yes"));
   Workspace ws(ctx.variant);
@@ -302,17 +308,22 @@ int CmdTexts(const Context& ctx) {
   if (!args.error.empty()) return UsageError(ctx.command, args.error);
   auto out = args.value("-o");
   if (!out || args.positional.size() != 1) return UsageError(ctx.command, "texts needs DB.dcf and -o TEXTS.bin");
+  std::vector<OutputFile> outputs{Output(*out)};
+  if (auto log = args.value("--log")) outputs.push_back(Output(*log));
+  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty())
+    return UsageError(ctx.command, problem);
   CliHost host(false);
   Workspace ws(ctx.variant);
   TextImageArray text{};
   if (!LoadDatabaseFile(ws, host, args.positional[0]) || !BuildTexts(ws, host, text, !args.has("--no-full-check")))
     return 1;
-  if (!WriteFileAtomically(*out, text)) {
-    ShowError(host, "Ошибка записи файла"_w);
+  FileFailure failure;
+  if (!WriteFileAtomically(*out, text, failure)) {
+    ShowFileError(host, "Ошибка записи файла"_w, failure);
     return 1;
   }
-  if (auto log = args.value("--log"); log && !WriteTextLines(*log, ws.exportLog.Lines)) {
-    ShowError(host, "Ошибка записи файла"_w);
+  if (auto log = args.value("--log"); log && !WriteTextFile(*log, ws.exportLog.Lines, failure)) {
+    ShowExportError(host, failure);
     return 1;
   }
   return 0;

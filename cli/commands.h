@@ -32,6 +32,21 @@ int UsageError(const std::string& command, const std::string& problem);
 // Prints the command's usage to stdout (for --help); returns 0.
 int PrintHelp(const std::string& command);
 
+// A file a command writes: as named on the command line, and as it will be
+// written (a database file's name gets its ".dcf" rule).
+struct OutputFile {
+  std::string named;
+  std::string written;
+};
+OutputFile Output(const std::string& named);
+OutputFile DatabaseOutput(const std::string& named);
+
+// What is wrong with the files of a command, as a usage problem; empty when
+// nothing is. An output must have a file name (not empty, not a folder),
+// must not be one of the inputs (compared as files, so links count) and
+// must not be named twice.
+std::string FilesProblem(const std::vector<std::string>& inputs, const std::vector<OutputFile>& outputs);
+
 // Both trees as indented captions (UTF-8), in tree order.
 std::string FormatTrees(const Database& db);
 

@@ -5,6 +5,7 @@
 #include "cli_host.h"
 #include "commands.h"
 #include "files/dcf.h"
+#include "files/file_io.h"
 #include "model/captions.h"
 
 namespace velkor::cli {
@@ -61,6 +62,24 @@ int PrintHelp(const std::string& command) {
         "Exit status: 0 success, 1 the operation failed, 2 usage error.\n\nusage:\n%s",
         AllUsages().c_str());
   return 0;
+}
+
+OutputFile Output(const std::string& named) { return {named, named}; }
+OutputFile DatabaseOutput(const std::string& named) { return {named, DcfFileName(named)}; }
+
+std::string FilesProblem(const std::vector<std::string>& inputs, const std::vector<OutputFile>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const OutputFile& out = outputs[i];
+    if (out.named.empty()) return "an output file name is empty";
+    const std::size_t slash = out.named.rfind('/');
+    const std::string last = out.named.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (last.empty() || last == "." || last == "..") return out.named + " names a folder, not a file";
+    for (const std::string& in : inputs)
+      if (SameFile(out.written, in)) return out.written + " is the input " + in;
+    for (std::size_t k = 0; k < i; ++k)
+      if (SameFile(out.written, outputs[k].written)) return out.written + " is named twice as an output";
+  }
+  return {};
 }
 
 std::string FormatTrees(const Database& db) {

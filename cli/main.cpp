@@ -1,6 +1,7 @@
 // velkor-cli: every conversion and transfer of the configurator without a
 // window, for scripting, batch work and tests.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,9 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit then fails like a full disk, and is
+  // reported, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> words(argv + 1, argv + argc);
   Context ctx;
   bool legacy = false;

@@ -1,5 +1,11 @@
 # Warnings for our own targets only; third-party code keeps its own flags.
+# Warnings stop the build only with VELKOR_WERROR (./test.sh and CI turn it
+# on): a packager's newer compiler may warn where ours does not.
+option(VELKOR_WERROR "Treat warnings as errors" OFF)
 function(velkor_warnings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
+  if(VELKOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

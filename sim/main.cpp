@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
+#include "files/rom_file.h"
 #include "layout/image_map.h"
 #include "panel_model.h"
 
@@ -156,10 +158,13 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
+// Saves a file whole, so that a reader never sees half of it; says on
+// stderr why it cannot.
 bool WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(f);
+  velkor::FileFailure failure;
+  if (velkor::WriteFileAtomically(path, std::span(data, size), failure)) return true;
+  std::fprintf(stderr, "velkor-panel-sim: cannot write %s: %s\n", path.c_str(), failure.Reason.c_str());
+  return false;
 }
 
 // A pseudo-terminal whose far end the tool opens. We keep the far end open
@@ -286,13 +291,12 @@ int main(int argc, char** argv) {
 
   PanelModel panel(o.faults, o.copyDelay);
   if (!o.flashIn.empty()) {
-    std::ifstream f(o.flashIn, std::ios::binary);
-    std::vector<char> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (data.size() != velkor::kRomSize) {
-      std::fprintf(stderr, "velkor-panel-sim: %s is not a %zu-byte image\n", o.flashIn.c_str(), velkor::kRomSize);
+    velkor::FileFailure failure;
+    if (velkor::ReadRomImage(o.flashIn, panel.flash, failure) != velkor::RomRead::Ok) {
+      std::fprintf(stderr, "velkor-panel-sim: %s is not a %zu-byte image: %s\n", o.flashIn.c_str(),
+                   velkor::kRomSize, failure.Reason.c_str());
       return 1;
     }
-    std::copy(data.begin(), data.end(), panel.flash.begin());
     panel.ram = panel.flash;
   }
 
@@ -302,13 +306,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!o.ptyFile.empty()) {
-    // Written whole under another name first, so a reader never sees half a path.
-    std::string tmp = o.ptyFile + ".tmp";
-    if (!WriteBytes(tmp, reinterpret_cast<const std::uint8_t*>(pty.path.data()), pty.path.size()) ||
-        std::rename(tmp.c_str(), o.ptyFile.c_str()) != 0) {
-      std::fprintf(stderr, "velkor-panel-sim: cannot write %s\n", o.ptyFile.c_str());
-      return 1;
-    }
+    if (!WriteBytes(o.ptyFile, reinterpret_cast<const std::uint8_t*>(pty.path.data()), pty.path.size())) return 1;
   } else {
     std::printf("%s\n", pty.path.c_str());
     std::fflush(stdout);
@@ -335,7 +333,7 @@ int main(int argc, char** argv) {
         continue;
       }
       std::vector<PanelOutput> out;
-      panel.Receive(t.byte, out);
+      panel.Receive(t.byte, std::chrono::duration_cast<std::chrono::milliseconds>(t.at - start).count(), out);
       for (const auto& chunk : out) line.Queue(t.at + std::chrono::milliseconds(chunk.delayMs), chunk.bytes);
       hungUp = panel.HungUp();
     }

@@ -56,8 +56,13 @@ void PanelModel::Handshake(std::uint8_t mode, std::vector<PanelOutput>& out) {
   out.push_back({0, {PPKModeAck}});
 }
 
-void PanelModel::Receive(std::uint8_t byte, std::vector<PanelOutput>& out) {
+void PanelModel::Receive(std::uint8_t byte, long long atMs, std::vector<PanelOutput>& out) {
   ++stats.bytesIn;
+  // A mode byte after such a pause is the next tool's handshake (the user
+  // has reset the panel), not the rest of a frame cut off half-way.
+  const bool paused = atMs - lastByteAt_ > kFramePauseMs;
+  lastByteAt_ = atMs;
+  if (paused && !frame_.empty() && (byte == PPKModeConfig || byte == PPKModeText)) frame_.clear();
   if (mode_ == Mode::Idle) {
     // Not listening: only a mode byte, just after the user's reset, counts.
     if (byte == PPKModeConfig || byte == PPKModeText) Handshake(byte, out);

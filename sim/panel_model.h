@@ -60,8 +60,9 @@ class PanelModel {
 
   // What lies on the line before the tool says anything.
   std::vector<std::uint8_t> StrayBytes() const;
-  // One byte from the tool; appends what the panel answers.
-  void Receive(std::uint8_t byte, std::vector<PanelOutput>& out);
+  // One byte from the tool, arrived at `atMs` (any clock, milliseconds);
+  // appends what the panel answers.
+  void Receive(std::uint8_t byte, long long atMs, std::vector<PanelOutput>& out);
   // True once the line should be cut (hang-up fault).
   bool HungUp() const;
 
@@ -86,7 +87,12 @@ class PanelModel {
   int copies_ = 0;
   int versionQueries_ = 0;
   bool corrupted_ = false;
+  long long lastByteAt_ = 0;
 };
+
+// A frame of at most 71 bytes takes 74 ms at 9600 bit/s; a longer pause in
+// the middle of one means the tool that sent it has gone.
+inline constexpr long long kFramePauseMs = 100;
 
 // A zero image with a valid check byte: what a factory-fresh panel holds.
 ImageArray BlankFlash();

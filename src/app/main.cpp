@@ -4,11 +4,15 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <csignal>
 
 #include "main_form.h"
 #include "qt_host.h"
 
 int main(int argc, char** argv) {
+  // A save beyond the file size limit then fails like one on a full disk,
+  // with its message, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   velkor::editor::InitApplication(app);
   // Ties the windows to the installed menu entry and icon (no icon when run

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 
 #include "core_ops.h"
-#include "image/rom_file.h"
+#include "files/rom_file.h"
 #include "model/new_db.h"
 #include "exchange_form.h"
 #include "main_form.h"

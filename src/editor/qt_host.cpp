@@ -1,6 +1,7 @@
 #include "qt_host.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -32,10 +33,24 @@ QtHost::~QtHost() { delete convert_.data(); }
 
 void QtHost::SetOwner(QWidget* owner) { owner_ = owner; }
 
-void QtHost::Message(MessageIcon icon, std::string_view title, std::string_view text) {
-  QMessageBox box(BoxIcon(icon), Qs(title), QsMessage(text), QMessageBox::Ok, owner_.data());
+void QtHost::ShowBox(MessageIcon icon, const QString& title, const QString& text) {
+  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, owner_.data());
   box.setObjectName(QStringLiteral("MessageBox"));
   box.exec();
+}
+
+void QtHost::Message(MessageIcon icon, std::string_view title, std::string_view text) {
+  ShowBox(icon, Qs(title), QsMessage(text));
+}
+
+void QtHost::FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) {
+  if (!boxNamesFile) {
+    Message(MessageIcon::Error, kTitleError, text);
+    return;
+  }
+  QString shown = QsMessage(text) + QLatin1Char('\n') + QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+  if (!reason.empty()) shown += QLatin1Char('\n') + QString::fromLocal8Bit(reason.data(), qsizetype(reason.size()));
+  ShowBox(MessageIcon::Error, Qs(kTitleError), shown);
 }
 
 bool QtHost::Ask(MessageIcon icon, std::string_view title, std::string_view text) {

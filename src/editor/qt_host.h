@@ -34,6 +34,9 @@ class QtHost : public Host {
 
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
   bool Ask(MessageIcon icon, std::string_view title, std::string_view text) override;
+  // The box of the text alone, or, when it is to name the file, the text,
+  // the file and the reason on lines of their own.
+  void FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) override;
 
   void ConvertBegin() override;
   void ConvertEnd() override;
@@ -61,6 +64,8 @@ class QtHost : public Host {
 
  protected:
   QWidget* Owner() const { return owner_.data(); }
+  // One box with an OK button; every message box of the host comes here.
+  virtual void ShowBox(MessageIcon icon, const QString& title, const QString& text);
 
  private:
   QPointer<QWidget> owner_;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "files/file_io.h"
 #include "text/format.h"
 
 namespace velkor {
@@ -84,19 +83,6 @@ std::string ListingUserLine(const TUser& user) {
   else
     line += ": [" + groups + "]";
   return line;
-}
-
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::size_t size = 0;
-  for (const auto& l : lines) size += l.size() + 2;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(size);
-  for (const auto& l : lines) {
-    bytes.insert(bytes.end(), l.begin(), l.end());
-    bytes.push_back('\r');
-    bytes.push_back('\n');
-  }
-  return WriteFileAtomically(path, bytes);
 }
 
 }  // namespace velkor

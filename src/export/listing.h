@@ -1,7 +1,7 @@
 #pragma once
 // Lines of the structure listing that the image builder writes as it numbers
 // the elements: the header, the categories with their element lines, the
-// end, and the .LOG file.
+// end.
 
 #include <charconv>
 #include <string>
@@ -82,9 +82,5 @@ std::string ListingUserLine(const TUser& user);
 
 // Blanks appended until the text is `width` bytes long.
 void PadRight(std::string& text, std::size_t width);
-
-// Writes lines, each followed by CR LF, replacing the file; false when the
-// file cannot be written (callers skip it without a message).
-[[nodiscard]] bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace velkor

@@ -1,7 +1,10 @@
 #include "files/dcf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "files/copy_element.h"
@@ -406,6 +409,9 @@ class DcfLoader {
 
   enum class Outcome { Ok, Failed, Cancelled };
 
+  // What was wrong with the file, once Run has failed.
+  const std::string& Why() const { return why_; }
+
   Outcome Run() {
     if (Outcome split = SplitAndWarn(); split != Outcome::Ok) return split;
     table_.resize(records_.size());
@@ -416,12 +422,23 @@ class DcfLoader {
         if (!done) return Outcome::Failed;
       }
     }
+    if (!EveryElementInItsPlace()) return Outcome::Failed;
     SortTree(db_.Hardware);
     SortTree(db_.Rooms);
     return Outcome::Ok;
   }
 
  private:
+  static std::string RecordName(std::size_t j) { return "record " + std::to_string(j + 1); }
+  bool Fail(std::string why) {
+    why_ = std::move(why);
+    return false;
+  }
+  Outcome Damaged(std::string why) {
+    why_ = std::move(why);
+    return Outcome::Failed;
+  }
+
   // Lets the window run and reports a cancel; moves the bar.
   bool Poll(int pass, std::size_t offset) {
     if (host_.ConvertCancelled()) return true;
@@ -438,17 +455,18 @@ class DcfLoader {
     std::size_t pos = 0;
     while (pos < bytes_.size()) {
       if (Poll(0, pos)) return Outcome::Cancelled;
-      if (records_.size() >= kDcfMaxRecords) return Outcome::Failed;
+      if (records_.size() >= kDcfMaxRecords) return Damaged("more than " + std::to_string(kDcfMaxRecords) + " records");
       const int tag = bytes_[pos];
       std::optional<TagInfo> info = TagOf(variant_, tag);
-      if (!info) return Outcome::Failed;
+      if (!info) return Damaged(RecordName(records_.size()) + ": unknown tag " + std::to_string(tag));
       if (info->warn != Warn::None && !warned[static_cast<int>(info->warn)]) {
         warned[static_cast<int>(info->warn)] = true;
         host_.Message(MessageIcon::Warning, kWarningTitle, VersionWarning(info->warn));
       }
-      if (bytes_.size() - pos - 1 < info->body) return Outcome::Failed;
+      if (bytes_.size() - pos - 1 < info->body) return Damaged(RecordName(records_.size()) + " cut short");
       Record record{tag, info->kind, pos, bytes_.subspan(pos + 1, info->body)};
-      if (!Parse(record, variant_, {}, Refs::Loose)) return Outcome::Failed;
+      if (!Parse(record, variant_, {}, Refs::Loose))
+        return Damaged(RecordName(records_.size()) + ": a text longer than its field");
       records_.push_back(record);
       pos += 1 + info->body;
     }
@@ -471,7 +489,7 @@ class DcfLoader {
     switch (r.kind) {
       case Kind::Panel: {
         // A second panel would leave the first one's entry pointing nowhere.
-        if (panelRead_) return false;
+        if (panelRead_) return Fail(RecordName(j) + ": a second panel");
         panelRead_ = true;
         Node& panel = *db_.PanelNode;
         panel.Owned = std::make_unique<Element>(std::in_place_type<TPPK>, variant_);
@@ -544,9 +562,9 @@ class DcfLoader {
         *scratch);
     Node* device = NodeOf(adapter);
     Node* groupNode = NodeOf(group);
-    if (!device) return false;
+    if (!device) return Fail(RecordName(j) + ": its device is missing");
     const bool needsGroup = r.kind == Kind::Zone || r.kind == Kind::SetInput;
-    if (needsGroup && !groupNode) return false;
+    if (needsGroup && !groupNode) return Fail(RecordName(j) + ": its group is missing");
 
     auto owned = std::make_unique<Element>(ScratchOf(r.kind, variant_));
     CopyInto(*owned, *scratch, r.tag);
@@ -562,10 +580,72 @@ class DcfLoader {
   // where the references are resolved.
   bool Resolve(std::size_t j) {
     const Record& r = records_[j];
-    if (!table_[j].element) return false;
+    if (!table_[j].element) return Fail(RecordName(j) + ": a device the program does not know");
     std::optional<Element> scratch = Parse(r, variant_, table_, Refs::Strict);
-    if (!scratch) return false;
+    if (!scratch) return Fail(RecordName(j) + ": a reference to a missing element or one of the wrong kind");
     return CopyInto(*table_[j].element, *scratch, r.tag);
+  }
+
+  // Every zone, output, SET and TM input on a slot its device has, no slot
+  // taken twice, no zone without a type, no group or user number twice: the
+  // program never writes such a file, and an image built from it would
+  // silently lose the element.
+  bool EveryElementInItsPlace() {
+    std::set<std::tuple<const void*, Kind, int>> slots;
+    std::set<std::pair<Kind, int>> numbers;
+    for (std::size_t j = 0; j < records_.size(); ++j) {
+      const Kind kind = records_[j].kind;
+      const Element& element = *table_[j].element;
+      if (kind == Kind::User || kind == Kind::Group) {
+        const int number = kind == Kind::User ? std::get<TUser>(element).Number : std::get<TGroup>(element).Number;
+        if (!numbers.emplace(kind, number).second)
+          return Fail(RecordName(j) + ": " + (kind == Kind::User ? "user" : "group") + " number " +
+                      std::to_string(number) + " taken twice");
+        continue;
+      }
+      const auto [device, slot, capacity] = PlaceOf(element);
+      if (!device) continue;
+      if (slot < 1 || slot > capacity)
+        return Fail(RecordName(j) + ": number " + std::to_string(slot) + " is not a slot of its device");
+      if (!slots.emplace(device, kind, slot).second)
+        return Fail(RecordName(j) + ": slot " + std::to_string(slot) + " of its device taken twice");
+      if (kind == Kind::Zone && std::get<TZone>(element).ZoneType == 0)
+        return Fail(RecordName(j) + ": a zone without a type");
+    }
+    return true;
+  }
+
+  // Where a zone, output, SET or TM input sits: its device, its slot, and
+  // how many slots the device has (none for other elements).
+  struct Place {
+    const TAdapter* device = nullptr;
+    int slot = 0;
+    int capacity = 0;
+  };
+  Place PlaceOf(const Element& element) const {
+    return std::visit(
+        [&](const auto& e) -> Place {
+          using T = std::remove_cvref_t<decltype(e)>;
+          if constexpr (std::is_same_v<T, TZone>)
+            return Placed(e.Adapter, e.NumberInAdapter, &TAdapter::ZonesTotal);
+          else if constexpr (std::is_same_v<T, TOutput>)
+            return Placed(e.Adapter, e.Number, &TAdapter::OutputsTotal);
+          else if constexpr (std::is_same_v<T, TSetInput>)
+            return Placed(e.Adapter, e.Number, &TAdapter::SetInputsTotal);
+          else if constexpr (std::is_same_v<T, TIDReader>)
+            return Placed(e.Adapter, e.Number, &TAdapter::ReadersTotal);
+          else
+            return Place{};
+        },
+        element);
+  }
+  // The device's own count of slots, or its type's when that is larger: a
+  // build cuts a single-reader device to one TM input after its inputs were
+  // made, and the file saved then still holds them.
+  Place Placed(const TAdapter* device, int slot, byte TAdapter::*total) const {
+    if (!device) return {};
+    const TAdapter type(device->Placement, device->DeviceType, variant_);
+    return {device, slot, std::max(device->*total, type.*total)};
   }
 
   Database& db_;
@@ -576,16 +656,20 @@ class DcfLoader {
   std::vector<Record> records_;
   std::vector<Entry> table_;
   bool panelRead_ = false;
+  std::string why_;
 };
 
 // The database is dropped and the user told.
-void FailRead(Database& db, Host& host) {
+void FailRead(Database& db, Host& host, const FileFailure& failure) {
   (void)EraceDB(db, host);  // reports its own failure
-  ShowError(host, kReadError);
+  ShowFileError(host, kReadError, failure);
 }
 
 // From the empty database on; `bytes` null when the file could not be read.
-bool Load(Database& db, Host& host, const std::span<const std::uint8_t>* bytes, bool& controllerFilter) {
+// `failure` names the file for the messages (and says why it could not be
+// read).
+bool Load(Database& db, Host& host, const std::span<const std::uint8_t>* bytes, bool& controllerFilter,
+          FileFailure failure) {
   if (!EraceDB(db, host) || !CreateNewDB(db, host)) return false;
   // Only a file's own keyboard module record brings the keyboard module.
   if (db.KeyboardModuleNode) {
@@ -593,7 +677,7 @@ bool Load(Database& db, Host& host, const std::span<const std::uint8_t>* bytes, 
     db.KeyboardModuleNode = nullptr;
   }
   if (!bytes) {
-    FailRead(db, host);
+    FailRead(db, host, failure);
     return false;
   }
   DcfLoader loader(db, host, *bytes, controllerFilter);
@@ -601,7 +685,10 @@ bool Load(Database& db, Host& host, const std::span<const std::uint8_t>* bytes, 
     case DcfLoader::Outcome::Ok: return true;
     // The erase reports its own failure.
     case DcfLoader::Outcome::Cancelled: (void)EraceDB(db, host); return false;
-    case DcfLoader::Outcome::Failed: FailRead(db, host); return false;
+    case DcfLoader::Outcome::Failed:
+      failure.Reason = loader.Why();
+      FailRead(db, host, failure);
+      return false;
   }
   return false;
 }
@@ -660,7 +747,7 @@ bool EncodeDcf(const Database& db, Host& host, std::vector<std::uint8_t>& out) {
 }
 
 bool DecodeDcf(Database& db, Host& host, std::span<const std::uint8_t> bytes, bool& BitCheckBoxController) {
-  return Load(db, host, &bytes, BitCheckBoxController);
+  return Load(db, host, &bytes, BitCheckBoxController, FileFailure{});
 }
 
 std::string DcfFileName(std::string_view chosen) {
@@ -677,17 +764,24 @@ std::string DcfFileName(std::string_view chosen) {
 
 bool DBConvertToFile(const Database& db, Host& host, const std::string& path) {
   host.ConvertCancelEnabled(false);
+  const std::string name = DcfFileName(path);
   std::vector<std::uint8_t> bytes;
-  const bool ok = EncodeDcf(db, host, bytes) && WriteFileAtomically(DcfFileName(path), bytes);
-  if (!ok) ShowError(host, kWriteError);
-  return ok;
+  FileFailure failure;
+  if (!EncodeDcf(db, host, bytes)) {
+    failure = {name, "more than " + std::to_string(kDcfTableCapacity) + " elements"};
+  } else if (WriteFileAtomically(name, bytes, failure)) {
+    return true;
+  }
+  ShowFileError(host, kWriteError, failure);
+  return false;
 }
 
 bool DBConvertFromFile(Database& db, Host& host, const std::string& path, bool& BitCheckBoxController) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, kDcfMaxFileSize);
-  if (!bytes) return Load(db, host, nullptr, BitCheckBoxController);
+  FileFailure failure;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, kDcfMaxFileSize, failure);
+  if (!bytes) return Load(db, host, nullptr, BitCheckBoxController, failure);
   const std::span<const std::uint8_t> view(*bytes);
-  return Load(db, host, &view, BitCheckBoxController);
+  return Load(db, host, &view, BitCheckBoxController, FileFailure{path, {}});
 }
 
 }  // namespace velkor

@@ -14,6 +14,10 @@ namespace velkor {
 
 enum class MessageIcon { Information, Warning, Error, Question };
 
+inline constexpr std::string_view kTitleWarning = "Внимание"_w;
+inline constexpr std::string_view kTitleError = "Ошибка"_w;
+inline constexpr std::string_view kTitleConversion = "Ошибка конвертирования базы данных"_w;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -22,6 +26,15 @@ class Host {
   virtual void Message(MessageIcon icon, std::string_view title, std::string_view text) = 0;
   // A Yes/No question whose default button is No; true for Yes.
   virtual bool Ask(MessageIcon icon, std::string_view title, std::string_view text) = 0;
+  // A file that could not be read or written: an error box "Ошибка" with
+  // `text`. `path` (as the system spells it) and `reason` (may be empty)
+  // say which file and why, for a host that can say more than the box;
+  // `boxNamesFile` asks the box itself to name the file, for messages of
+  // our own about files the user did not pick one by one (the exports).
+  virtual void FileError(std::string_view text, std::string_view /*path*/, std::string_view /*reason*/,
+                         bool /*boxNamesFile*/) {
+    Message(MessageIcon::Error, kTitleError, text);
+  }
 
   // The conversion window: shown around a conversion, with a step text, an
   // element text, a bar of 0..100 and "Отменить".
@@ -42,10 +55,6 @@ class Host {
   // true for OK, false for "Отмена".
   virtual bool ShowNumberDialog(NumberDialogKind /*kind*/, NumberDialogs& /*fields*/) { return false; }
 };
-
-inline constexpr std::string_view kTitleWarning = "Внимание"_w;
-inline constexpr std::string_view kTitleError = "Ошибка"_w;
-inline constexpr std::string_view kTitleConversion = "Ошибка конвертирования базы данных"_w;
 
 inline void ShowWarning(Host& host, std::string_view text) {
   host.Message(MessageIcon::Warning, kTitleWarning, text);

@@ -3,11 +3,17 @@
 namespace velkor {
 
 void ScriptedHost::Message(MessageIcon icon, std::string_view title, std::string_view text) {
-  events.push_back({HostEvent::Kind::Message, icon, std::string(title), std::string(text)});
+  events.push_back({HostEvent::Kind::Message, icon, std::string(title), std::string(text), {}, {}, false});
+}
+
+void ScriptedHost::FileError(std::string_view text, std::string_view path, std::string_view reason,
+                             bool boxNamesFile) {
+  events.push_back({HostEvent::Kind::Message, MessageIcon::Error, std::string(kTitleError), std::string(text),
+                    std::string(path), std::string(reason), boxNamesFile});
 }
 
 bool ScriptedHost::Ask(MessageIcon icon, std::string_view title, std::string_view text) {
-  events.push_back({HostEvent::Kind::Question, icon, std::string(title), std::string(text)});
+  events.push_back({HostEvent::Kind::Question, icon, std::string(title), std::string(text), {}, {}, false});
   if (answers.empty()) return false;
   bool answer = answers.front();
   answers.pop_front();

@@ -17,12 +17,17 @@ struct HostEvent {
   MessageIcon icon;
   std::string title;  // Windows-1251
   std::string text;   // Windows-1251
+  // For a file error: which file, why, and whether the box names the file.
+  std::string path;
+  std::string reason;
+  bool boxNamesFile = false;
 };
 
 class ScriptedHost : public Host {
  public:
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
   bool Ask(MessageIcon icon, std::string_view title, std::string_view text) override;
+  void FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) override;
 
   void ConvertBegin() override;
   void ConvertEnd() override { convertOpen = false; }

@@ -1,10 +1,46 @@
 #include "image/build_command.h"
 
-#include <unistd.h>
+#include <algorithm>
 
-#include "image/rom_file.h"
+#include "files/file_io.h"
+#include "files/rom_file.h"
 
 namespace velkor {
+
+namespace {
+
+// The exports the settings ask for, in the order the build makes them.
+bool SaveExports(Host& host, const BuiltImage& built, const BuildSettings& settings, const ExportFileNames& names) {
+  const struct {
+    bool on;
+    const std::string& path;
+    const std::vector<std::string>& lines;
+  } exports[] = {
+      {settings.IniExport, names.Ini, built.Ini},
+      {settings.LogExport, names.Log, built.Listing.Lines},
+      {settings.PrgExport, names.Prg, built.Sheet.Lines},
+  };
+  for (const auto& e : exports) {
+    if (!e.on) continue;
+    FileFailure failure;
+    if (!WriteTextFile(e.path, e.lines, failure)) {
+      ShowExportError(host, failure);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The workspace keeps the last successful build: the transfers, the .ROM
+// file, the listing tab and the memory view read it there.
+void KeepBuild(Workspace& ws, BuiltImage&& built) {
+  std::copy_n(built.Image.begin(), kRomSize, ws.DBStoreArray.begin());
+  ws.exportLog = std::move(built.Listing);
+  ws.prgSheet = std::move(built.Sheet);
+  ws.registry = std::move(built.Registry);
+}
+
+}  // namespace
 
 ExportFileNames ExportFileNamesFrom(const std::string& chosen) {
   const std::size_t slash = chosen.rfind('/');
@@ -14,30 +50,26 @@ ExportFileNames ExportFileNamesFrom(const std::string& chosen) {
   return {base + ".rom", base + ".ini", base + ".log", base + ".prg"};
 }
 
-bool BuildImageWithExports(Workspace& ws, Host& host, BuildSettings settings, const ListingStamp& stamp,
+bool BuildImageWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
                            const ExportFileNames& names) {
-  settings.LogFileName = names.Log;
-  settings.PrgFileName = names.Prg;
-  IniFile ini;
-  // Only a file this build created is removed after a failure: a name that
-  // could not be created may belong to someone else.
-  const bool iniCreated = settings.IniExport && ini.Create(names.Ini);
+  BuiltImage built;
   bool ok = false;
-  auto cleanUp = [&] {
-    host.ConvertEnd();
-    if (!ok) ExportLogClear(ws.exportLog);
-    ini.Close();
-    if (iniCreated && !ok) ::unlink(names.Ini.c_str());
-  };
   host.ConvertBegin();
   try {
-    ok = DBConvertToPPK(ws, host, settings, stamp, iniCreated ? &ini : nullptr);
+    ok = DBConvertToPPK(ws.db, host, settings, stamp, built);
   } catch (...) {
-    cleanUp();
+    host.ConvertEnd();
+    ExportLogClear(ws.exportLog);
     throw;
   }
-  cleanUp();
-  return ok;
+  host.ConvertEnd();
+  if (!ok) {
+    ExportLogClear(ws.exportLog);
+    return false;
+  }
+  const bool saved = SaveExports(host, built, settings, names);
+  KeepBuild(ws, std::move(built));
+  return saved;
 }
 
 bool SaveRomWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,

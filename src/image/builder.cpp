@@ -84,18 +84,20 @@ class FirstTwo {
   std::unordered_map<std::string_view, std::pair<int, int>> at_;
 };
 
+// The number of the slot an element of a device sits in.
+template <class T>
+int SlotOf(const T& element) {
+  if constexpr (std::is_same_v<T, TZone>)
+    return element.NumberInAdapter;
+  else
+    return element.Number;
+}
+
 // The child of a device node of class T that sits in slot `slot`.
 template <class T>
 Node* SlotChild(const Node* device, int slot) {
-  for (const auto& child : device->Children) {
-    const T* element = child->As<T>();
-    if (!element) continue;
-    if constexpr (std::is_same_v<T, TZone>) {
-      if (element->NumberInAdapter == slot) return child.get();
-    } else {
-      if (element->Number == slot) return child.get();
-    }
-  }
+  for (const auto& child : device->Children)
+    if (const T* element = child->As<T>(); element && SlotOf(*element) == slot) return child.get();
   return nullptr;
 }
 
@@ -118,28 +120,38 @@ constexpr bool IsThirdModuleType(int sa) { return sa == 3 || sa == 14 || sa == 1
 
 class Builder {
  public:
-  Builder(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp, IniSink* ini)
-      : ws_(ws),
-        db_(ws.db),
+  Builder(Database& db, Host& host, const BuildSettings& settings, const ListingStamp& stamp, BuiltImage& out)
+      : db_(db),
+        variant_(db.variant),
         host_(host),
         settings_(settings),
         stamp_(stamp),
-        ini_(settings.IniExport ? ini : nullptr),
-        log_(ws.exportLog),
-        reg_(ws.registry) {}
+        image_(out.Image),
+        ini_(out.Ini),
+        iniOn_(settings.IniExport),
+        log_(out.Listing),
+        sheet_(out.Sheet),
+        reg_(out.Registry) {}
 
   bool Run() {
+    const bool ok = Steps();
+    ini_.resize(iniUsed_);
+    return ok;
+  }
+
+ private:
+  bool Steps() {
     ExportLogClear(log_);
     ListingHeader(log_, stamp_);
     reg_.Clear();
-    std::fill(ws_.DBStoreArray.begin(), ws_.DBStoreArray.begin() + kRomSize, std::uint8_t{0});
+    std::fill(image_.begin(), image_.begin() + kRomSize, std::uint8_t{0});
     marks_.fill(0);
     commonReader_ = false;
 
     host_.ConvertStep("Проверка конфигурации..."_w);
     if (!Checks()) return false;
     ListingProtocol(log_, settings_.ProtocolText);
-    if (ini_) IniHeader();
+    if (iniOn_) IniHeader();
 
     host_.ConvertStep("Создание структуры ППК..."_w);
     if (!PanelRecord()) return false;
@@ -193,17 +205,13 @@ class Builder {
     host_.ConvertPosition(95);
     host_.ConvertStep("");
     ListingEnd(log_);
-    // An export file that cannot be written is skipped without a message.
-    if (settings_.LogExport) (void)WriteTextLines(settings_.LogFileName, log_.Lines);
-    BuildPrgSheet(ws_.prgSheet, host_, ws_.DBStoreArray, ws_.variant);
-    if (settings_.PrgExport) (void)WriteTextLines(settings_.PrgFileName, ws_.prgSheet.Lines);
+    BuildPrgSheet(sheet_, host_, image_, variant_);
 
     host_.ConvertPosition(100);
     host_.Pause(100);
     return true;
   }
 
- private:
   // ---- helpers -------------------------------------------------------------
 
   bool Fail(std::string_view message) {
@@ -213,7 +221,7 @@ class Builder {
 
   // Byte `at` of a field.
   bool Store(const ImageField& field, int record, unsigned value, int at = 0) {
-    return FlashStore(host_, ws_.DBStoreArray, ws_.variant, field, record, static_cast<std::uint8_t>(value & 0xFF), at);
+    return FlashStore(host_, image_, variant_, field, record, static_cast<std::uint8_t>(value & 0xFF), at);
   }
   // `count` bytes of a field from byte `at` on, little-endian.
   bool StoreValue(const ImageField& field, int record, dword value, int at = 0, int count = 0) {
@@ -223,13 +231,15 @@ class Builder {
     return true;
   }
 
-  // One INI line made of its parts, in a buffer kept across lines.
+  // One INI line made of its parts.
   template <class... Parts>
   void Ini(const Parts&... parts) {
-    if (!ini_) return;
-    line_.clear();
-    (line_.append(std::string_view(parts)), ...);
-    ini_->WriteLine(line_);
+    if (!iniOn_) return;
+    // The strings of an earlier build are refilled rather than reallocated.
+    std::string& line = iniUsed_ < ini_.size() ? ini_[iniUsed_] : ini_.emplace_back();
+    ++iniUsed_;
+    line.clear();
+    (line.append(std::string_view(parts)), ...);
   }
 
   // Shows the element just handled and lets the host cancel the run.
@@ -262,7 +272,7 @@ class Builder {
     for (std::size_t i = 0; i < groups_.size(); ++i)
       if (checked->NoArmingDevice[i])
         if (byte* mark = Mark(groups_[i].second)) *mark |= 1;
-    UseDefaultCardPinCode(*ppk_, ws_.variant);
+    UseDefaultCardPinCode(*ppk_, variant_);
     return true;
   }
 
@@ -340,7 +350,7 @@ class Builder {
   bool ModuleRecord(int record, int beType, const TAdapter& module, byte labelType) {
     if (module.SerialNumber == 0)
       return Fail(Cat("Ошибка серийного номера модуля "_w,
-                      CatalogueLabel(CataloguesFor(ws_.variant).Modules, labelType)));
+                      CatalogueLabel(CataloguesFor(variant_).Modules, labelType)));
     return Store(ModuleField::Flags, record, 1) && Store(ModuleField::BeType, record, static_cast<unsigned>(beType)) &&
            StoreValue(ModuleField::SerialNumber, record, module.SerialNumber);
   }
@@ -368,7 +378,7 @@ class Builder {
     const std::string digits = Fmt5(a.SerialNumber & 0xFFFFu);
     bool singleReader = false;
     if (a.SerialNumber == 0 || !SerialPrefixOk(a.DeviceType, digits, singleReader) || digits.substr(2) == "000")
-      return Fail(Cat("Ошибка серийного номера адаптера "_w, Fmt2(a.NetNumber), " > ", AdapterLabel(ws_.variant, a)));
+      return Fail(Cat("Ошибка серийного номера адаптера "_w, Fmt2(a.NetNumber), " > ", AdapterLabel(variant_, a)));
     if (singleReader) a.ReadersTotal = 1;
     return true;
   }
@@ -389,7 +399,7 @@ class Builder {
         const int record = AdapterRecordInPass(pass, sa, nextRecord);
         if (record < 0) continue;
 
-        if (!BEAttachAdapter(host_, ws_.DBStoreArray, pass, record)) return false;
+        if (!BEAttachAdapter(host_, image_, pass, record)) return false;
         if (a->Placement == 1 && !SerialOk(*a)) return false;
         if (!Store(AdapterField::Flags, record, 1) || !Store(AdapterField::BeNumber, record, static_cast<unsigned>(pass)) ||
             !Store(AdapterField::NetNumber, record, a->NetNumber) ||
@@ -540,7 +550,7 @@ class Builder {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
       if (a.Placement == 0 && (a.DeviceType == 1 || a.DeviceType == 6)) keyboard = 31;
       if (a.IsKeyboard != 1) continue;
-      if (!AdapterAttachKeyboard(host_, ws_.DBStoreArray, entry.number, keyboard)) return false;
+      if (!AdapterAttachKeyboard(host_, image_, entry.number, keyboard)) return false;
       if (!Store(KeyboardField::Flags, keyboard, 1) ||
           !Store(KeyboardField::SaNumber, keyboard, static_cast<unsigned>(entry.number)) ||
           !Store(KeyboardField::KeyboardType, keyboard, static_cast<unsigned>(KeyboardTypeCode(a, db_.Module16Zones))))
@@ -615,6 +625,27 @@ class Builder {
 
   // ---- slots ---------------------------------------------------------------
 
+  // Every element of class T on the device sits in a slot of its own among
+  // the device's `total`: the slots are numbered from the device's
+  // capacity, so an element outside them, or sharing one, would be missing
+  // from the image without a word. `kind` as FormatElementPath takes it.
+  template <class T>
+  bool EachInASlotOfItsOwn(const RegistryEntry& device, int total, int kind) {
+    std::vector<bool> taken(static_cast<std::size_t>(total) + 1);
+    const TAdapter& a = std::get<TAdapter>(*device.element);
+    for (const auto& child : device.node->Children) {
+      const T* element = child->As<T>();
+      if (!element) continue;
+      const int slot = SlotOf(*element);
+      if (slot < 1 || slot > total)
+        return Fail(Cat("Неправильный номер "_w, N(slot), " у элемента "_w, Path(kind, slot, &a)));
+      if (taken[static_cast<std::size_t>(slot)])
+        return Fail(Cat("Повторяющийся номер "_w, N(slot), " у элемента "_w, Path(kind, slot, &a)));
+      taken[static_cast<std::size_t>(slot)] = true;
+    }
+    return true;
+  }
+
   bool Zones() {
     ListingCategory category(log_, kHeadingZones);
     Ini("[ZONES]");
@@ -623,13 +654,16 @@ class Builder {
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
     for (const RegistryEntry& entry : adapters) {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
+      if (!EachInASlotOfItsOwn<TZone>(entry, a.ZonesTotal, 1)) return false;
       for (int slot = 1; slot <= a.ZonesTotal; ++slot, ++z) {
-        if (!AdapterAttachZone(host_, ws_.DBStoreArray, entry.number, z)) return false;
+        if (!AdapterAttachZone(host_, image_, entry.number, z)) return false;
         if (!Store(ZoneField::SaNumber, z, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(z + 1), Path(1, slot, &a));
         Node* child = SlotChild<TZone>(entry.node, slot);
         const TZone* zone = child ? child->As<TZone>() : nullptr;
         if (zone && zone->Group) {
+          // Type 0 marks a slot without a zone: the panel would not see this one.
+          if (zone->ZoneType == 0) return Fail(Cat("Не указан тип элемента "_w, Path(1, slot, &a)));
           const int gi = GroupIndex(zone->Group);
           if (!Store(ZoneField::GroupNumber, z, static_cast<unsigned>(gi)) ||
               !Store(ZoneField::InGroupNumber, z, zone->NumberInGroup - 1u) ||
@@ -660,8 +694,9 @@ class Builder {
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
     for (const RegistryEntry& entry : adapters) {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
+      if (!EachInASlotOfItsOwn<TSetInput>(entry, a.SetInputsTotal, 5)) return false;
       for (int slot = 1; slot <= a.SetInputsTotal; ++slot, ++i) {
-        if (!AdapterAttachSetInput(host_, ws_.DBStoreArray, entry.number, i)) return false;
+        if (!AdapterAttachSetInput(host_, image_, entry.number, i)) return false;
         if (!Store(SetInputField::SaNumber, i, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(i + 1), Path(5, slot, &a));
         Node* child = SlotChild<TSetInput>(entry.node, slot);
@@ -689,8 +724,9 @@ class Builder {
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
     for (const RegistryEntry& entry : adapters) {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
+      if (!EachInASlotOfItsOwn<TIDReader>(entry, a.ReadersTotal, 7)) return false;
       for (int slot = 1; slot <= a.ReadersTotal; ++slot, ++t) {
-        if (!AdapterAttachIDReader(host_, ws_.DBStoreArray, entry.number, t)) return false;
+        if (!AdapterAttachIDReader(host_, image_, entry.number, t)) return false;
         if (!Store(IDReaderField::SaNumber, t, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(t + 1), Path(7, slot, &a));
         Node* child = SlotChild<TIDReader>(entry.node, slot);
@@ -724,13 +760,14 @@ class Builder {
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
     for (const RegistryEntry& entry : adapters) {
       const TAdapter& a = std::get<TAdapter>(*entry.element);
+      if (!EachInASlotOfItsOwn<TOutput>(entry, a.OutputsTotal, 3)) return false;
       for (int slot = 1; slot <= a.OutputsTotal; ++slot) {
         int n;
         if (&a == base_ && slot == 1) {
           n = 0;
         } else {
           n = next++;
-          if (!AdapterAttachOutput(host_, ws_.DBStoreArray, entry.number, n)) return false;
+          if (!AdapterAttachOutput(host_, image_, entry.number, n)) return false;
         }
         if (!Store(OutputField::SaNumber, n, static_cast<unsigned>(entry.number))) return false;
         std::string line = Cat(ListingElement(n + 1), Path(3, slot, &a));
@@ -802,13 +839,16 @@ class Builder {
     return true;
   }
 
-  Workspace& ws_;
   Database& db_;
+  Variant variant_;
   Host& host_;
   const BuildSettings& settings_;
   const ListingStamp& stamp_;
-  IniSink* ini_;
+  ImageArray& image_;
+  std::vector<std::string>& ini_;
+  bool iniOn_;
   ExportLog& log_;
+  PrgSheet& sheet_;
   ElementRegistry& reg_;
 
   TPPK* ppk_ = nullptr;
@@ -817,7 +857,8 @@ class Builder {
   bool hasThird_ = false;
   std::vector<std::pair<Node*, TUser*>> users_;
   std::vector<std::pair<Node*, TGroup*>> groups_;
-  std::string line_;  // scratch for INI lines and element texts
+  std::size_t iniUsed_ = 0;  // INI lines written by this build
+  std::string line_;         // scratch for element texts
   std::array<byte, 128> marks_{};  // bit 0: no arming device; bit 1: a user with an identifier
   bool commonReader_ = false;      // a TM input serves all groups
 };
@@ -878,9 +919,9 @@ BuildSettings SettingsFromEditor(const Workspace& ws) {
   return s;
 }
 
-bool DBConvertToPPK(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
-                    IniSink* ini) {
-  return Builder(ws, host, settings, stamp, ini).Run();
+bool DBConvertToPPK(Database& db, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
+                    BuiltImage& out) {
+  return Builder(db, host, settings, stamp, out).Run();
 }
 
 }  // namespace velkor

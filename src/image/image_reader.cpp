@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "image/rom_file.h"
+#include "files/rom_file.h"
 #include "layout/image_fields.h"
 #include "model/captions.h"
 #include "model/catalogues.h"

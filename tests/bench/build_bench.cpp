@@ -33,20 +33,19 @@ void BM_BuildExample(benchmark::State& state, const std::string& file) {
   velkor::BuildSettings settings = velkor::SettingsFromEditor(ws);
   settings.IniExport = true;
   const velkor::ListingStamp stamp = velkor::SystemListingStamp();
-  velkor::IniText ini;
+  velkor::BuiltImage built;
   QuietHost host;
-  std::size_t bytes = 0;
   for (auto _ : state) {
-    ini.text.clear();
-    if (!velkor::DBConvertToPPK(ws, host, settings, stamp, &ini)) {
+    if (!velkor::DBConvertToPPK(ws.db, host, settings, stamp, built)) {
       state.SkipWithError("the example does not build");
       return;
     }
-    bytes = ini.text.size();
-    benchmark::DoNotOptimize(ws.DBStoreArray.data());
+    benchmark::DoNotOptimize(built.Image.data());
   }
-  state.counters["listing_lines"] = static_cast<double>(ws.exportLog.Lines.size());
-  state.counters["sheet_lines"] = static_cast<double>(ws.prgSheet.Lines.size());
+  std::size_t bytes = 0;
+  for (const auto& line : built.Ini) bytes += line.size() + 2;
+  state.counters["listing_lines"] = static_cast<double>(built.Listing.Lines.size());
+  state.counters["sheet_lines"] = static_cast<double>(built.Sheet.Lines.size());
   state.counters["ini_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK_CAPTURE(BM_BuildExample, maximal, std::string("maximal.dcf"))->Unit(benchmark::kMicrosecond);

@@ -18,10 +18,11 @@ const velkor::ImageArray& MaximalImage() {
     if (!velkor::examples::MakeExample(velkor::examples::ExampleDatabases().at(1), ws.db, host)) std::abort();
     velkor::ProcessDataBase(ws.db);
     host.answers.assign(64, true);
-    if (!velkor::DBConvertToPPK(ws, host, velkor::SettingsFromEditor(ws), {"date", "time", "version", "3.20"},
-                                nullptr))
+    velkor::BuiltImage built;
+    if (!velkor::DBConvertToPPK(ws.db, host, velkor::SettingsFromEditor(ws), {"date", "time", "version", "3.20"},
+                                built))
       std::abort();
-    return ws.DBStoreArray;
+    return built.Image;
   }();
   return image;
 }

@@ -40,10 +40,11 @@ if(NOT out STREQUAL expected)
   message(FATAL_ERROR "show small-office.dcf:\n${out}\nexpected:\n${expected}")
 endif()
 
-# Failures: the message boxes on stderr, exit 1, nothing written.
+# Failures: the message boxes on stderr, each file error followed by the
+# file and the reason; exit 1, nothing written.
 file(WRITE ${OUT}/broken.dcf "not a database")
 run(1 convert ${OUT}/broken.dcf -o ${OUT}/out.dcf)
-if(NOT err MATCHES "Ошибка: Ошибка чтения файла\nВнимание: База данных из файла не загружена")
+if(NOT err STREQUAL "Ошибка: Ошибка чтения файла: ${OUT}/broken.dcf: record 1: unknown tag 110\nВнимание: База данных из файла не загружена\n")
   message(FATAL_ERROR "unexpected messages for a broken file:\n${err}")
 endif()
 if(EXISTS ${OUT}/out.dcf)
@@ -51,7 +52,7 @@ if(EXISTS ${OUT}/out.dcf)
 endif()
 run(1 show ${OUT}/missing.dcf)
 run(1 new -o ${OUT}/no/such/folder/x.dcf)
-if(NOT err MATCHES "Ошибка: Ошибка записи файла\nВнимание: База данных в файл не сохранена")
+if(NOT err STREQUAL "Ошибка: Ошибка записи файла: ${OUT}/no/such/folder/x.dcf: No such file or directory\nВнимание: База данных в файл не сохранена\n")
   message(FATAL_ERROR "unexpected messages for a failed save:\n${err}")
 endif()
 

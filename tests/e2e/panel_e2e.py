@@ -8,6 +8,7 @@ import argparse
 import fcntl
 import json
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -163,7 +164,7 @@ def port_released_after(path, t0, limit=10.0):
     raise AssertionError("the port was never released")
 
 
-def case_cancel_handshake(a):
+def case_cancel_handshake(a, sig=signal.SIGINT):
     sim = Sim(a.sim, a.work, "--silent")
     rom = write_rom(a.work, image_bytes())
     cli = subprocess.Popen([a.cli, "panel", "write", "--port", sim.pty, rom],
@@ -171,7 +172,7 @@ def case_cancel_handshake(a):
     time.sleep(1.0)  # well into the handshake
     check(cli.poll() is None, "the transfer ended by itself")
     t0 = time.monotonic()
-    cli.send_signal(signal.SIGINT)
+    cli.send_signal(sig)
     released = port_released_after(sim.pty, t0)
     out, err = cli.communicate(timeout=10)
     err = err.decode()
@@ -179,11 +180,42 @@ def case_cancel_handshake(a):
     check(cli.returncode == 1, f"exit {cli.returncode}")
     # The transfer ends after its current byte, within one read limit (202 ms),
     # and lets go of the port; some room for a loaded machine.
-    check(released < 0.202 + 0.15, f"the port was released {released:.3f} s after Ctrl+C")
-    print(f"port released {released * 1000:.0f} ms after Ctrl+C")
+    check(released < 0.202 + 0.15, f"the port was released {released:.3f} s after {sig.name}")
+    print(f"port released {released * 1000:.0f} ms after {sig.name}")
+    check("velkor-cli: interrupted" in err, err)
     check("База данных в ППК не записана" in err, err)
     check("Ошибка записи" not in err, err)
     check(report["bytes_in"] >= 3, report)
+
+
+def case_hangup_handshake(a):
+    """A closed terminal (SIGHUP) ends a transfer as Ctrl+C does."""
+    case_cancel_handshake(a, signal.SIGHUP)
+
+
+def case_resync_after_cut(a):
+    """A transfer cut off in the middle of a frame: the next one runs at once."""
+    sim = Sim(a.sim, a.work, "--copy-delay", COPY_DELAY_MS, "--exit-after-exit")
+    fd = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY)
+    try:
+        os.write(fd, bytes([0xA5]))
+        ready, _, _ = select.select([fd], [], [], 5)
+        check(ready and os.read(fd, 1) == bytes([0x06]), "no answer to the handshake")
+        # The first 20 bytes of a 70-byte RAM write frame, then nothing.
+        os.write(fd, bytes([0xA0, 67, 0x0A, 0, 0, 64]) + bytes(14))
+    finally:
+        os.close(fd)
+    image = image_bytes()
+    rom = write_rom(a.work, image)
+    t0 = time.monotonic()
+    rc, out, err = run_cli(a.cli, "panel", "write", "--port", sim.pty, rom)
+    took = time.monotonic() - t0
+    report = sim.finish()
+    check(rc == 0, f"exit {rc}: {err}")
+    print(f"the next write took {took:.1f} s")
+    check(took < 15, f"the next write took {took:.1f} s")
+    check(report["violations"] == [], report["violations"])
+    check(sim.flash()[:8064] == with_check_byte(image), "FLASH differs from the image with its check byte")
 
 
 def case_port_names(a):
@@ -328,6 +360,8 @@ CASES = {
     "read": case_read,
     "read_id": case_read_id,
     "cancel_handshake": case_cancel_handshake,
+    "hangup_handshake": case_hangup_handshake,
+    "resync_after_cut": case_resync_after_cut,
     "port_names": case_port_names,
     "write_dcf": case_write_dcf,
     "texts": case_texts,

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The builder takes what the reader made, or refuses it with a message.
     QuietHost buildHost;
     const ListingStamp stamp{"date", "time", "version", "3.20"};
-    if (!DBConvertToPPK(ws, buildHost, SettingsFromEditor(ws), stamp, nullptr) && buildHost.shown == 0)
+    BuiltImage built;
+    if (!DBConvertToPPK(ws.db, buildHost, SettingsFromEditor(ws), stamp, built) && buildHost.shown == 0)
       std::abort();
   }
   return 0;

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -50,6 +51,8 @@ class TestHost : public QtHost {
   void Message(MessageIcon, std::string_view title, std::string_view text) override {
     boxes.push_back({Qs(title), QsMessage(text)});
   }
+  // Boxes the host composes itself (a file error naming the file).
+  void ShowBox(MessageIcon, const QString& title, const QString& text) override { boxes.push_back({title, text}); }
   bool Ask(MessageIcon, std::string_view title, std::string_view text) override {
     questions.push_back({Qs(title), QsMessage(text)});
     if (answers.empty()) return false;
@@ -756,6 +759,27 @@ class GuiTest : public QObject {
     host_->printSelection = true;
     Find<QPushButton>(&f, "BitBtnOutLogPrn")->click();
     QVERIFY(QFileInfo(host_->pdfPath).size() > 0);
+  }
+
+  // An export that cannot be saved gets a box that names it, and the image
+  // is not saved either.
+  void anExportThatCannotBeSavedIsNamed() {
+    QTemporaryDir dir;
+    MainForm& f = Open();
+    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
+    Action(&f, "MenuDBReadDB")->trigger();
+    Find<QCheckBox>(&f, "BitCheckBoxSetLogExport")->setChecked(true);
+    const QString log = dir.filePath(QStringLiteral("results.log"));
+    QVERIFY(QDir().mkdir(log));  // a folder where the listing would go
+
+    host_->boxes.clear();
+    host_->files = {dir.filePath(QStringLiteral("results.rom"))};
+    Action(&f, "MenuDBWriteHex")->trigger();
+    QCOMPARE(host_->BoxTexts(), (QStringList{QStringLiteral("Ошибка записи файла\n") + log +
+                                                 QStringLiteral("\n") + QString::fromLocal8Bit(std::strerror(EISDIR)),
+                                             QStringLiteral("База данных в файл не сохранена")}));
+    QCOMPARE(host_->boxes[0].title, QStringLiteral("Ошибка"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("results.rom"))));
   }
 
   void writeToPanel() {

@@ -55,13 +55,13 @@ class BuildFixture : public ::testing::Test {
   bool Build() {
     ProcessDataBase(db());
     if (host.answers.empty()) host.answers.assign(8, true);
-    return DBConvertToPPK(ws, host, settings, stamp, &ini);
+    return DBConvertToPPK(db(), host, settings, stamp, built);
   }
 
   std::uint8_t At(int section, int record, int byte) const {
     const int at = ImageOffset(Variant::Current, section, record, byte);
     EXPECT_GE(at, 0);
-    return at < 0 ? 0 : ws.DBStoreArray[static_cast<std::size_t>(at)];
+    return at < 0 ? 0 : ImageMade()[static_cast<std::size_t>(at)];
   }
   // `count` bytes from byte `from` of the record on, running into the
   // records that follow.
@@ -69,7 +69,7 @@ class BuildFixture : public ::testing::Test {
     const int at = ImageOffset(Variant::Current, section, record, 0);
     EXPECT_GE(at, 0);
     std::vector<int> out;
-    for (int i = 0; i < count; ++i) out.push_back(ws.DBStoreArray[static_cast<std::size_t>(at + from + i)]);
+    for (int i = 0; i < count; ++i) out.push_back(ImageMade()[static_cast<std::size_t>(at + from + i)]);
     return out;
   }
 
@@ -89,11 +89,14 @@ class BuildFixture : public ::testing::Test {
     return n;
   }
 
+  // The image and the listing the fixture's run made.
+  virtual const ImageArray& ImageMade() const { return built.Image; }
+  virtual const ExportLog& ListingMade() const { return built.Listing; }
   // The listing (UTF-8), and the lines from the heading `from` up to the
   // next empty line.
   std::vector<std::string> Listing() const {
     std::vector<std::string> out;
-    for (const auto& l : ws.exportLog.Lines) out.push_back(U(l));
+    for (const auto& l : ListingMade().Lines) out.push_back(U(l));
     return out;
   }
   std::vector<std::string> Category(const std::string& heading) const {
@@ -109,15 +112,7 @@ class BuildFixture : public ::testing::Test {
   }
   std::vector<std::string> IniLines() const {
     std::vector<std::string> out;
-    std::string text = ini.text;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      const std::size_t end = text.find("\r\n", pos);
-      EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-      if (end == std::string::npos) break;
-      out.push_back(U(text.substr(pos, end - pos)));
-      pos = end + 2;
-    }
+    for (const auto& l : built.Ini) out.push_back(U(l));
     return out;
   }
 
@@ -125,7 +120,7 @@ class BuildFixture : public ::testing::Test {
   ScriptedHost host;
   BuildSettings settings;
   ListingStamp stamp;
-  IniText ini;
+  BuiltImage built;
   TUser* admin = nullptr;
   Node* group1 = nullptr;
   Node* zone1 = nullptr;

@@ -39,13 +39,13 @@ TEST_F(BuildFixture, SmallestDatabaseFillsEveryRecordKind) {
   EXPECT_EQ(At(SectionPanel, 0, 74), 255);
 
   // Empty slots have only their adapter byte; nothing beyond the slots is set.
-  ImageArray expected = ws.DBStoreArray;
+  ImageArray expected = built.Image;
   int used = 0;
   for (std::size_t i = 0; i < kImageSize; ++i) used += expected[i] != 0;
   EXPECT_EQ(used, 44);  // every non-zero byte is one of those checked above
-  EXPECT_EQ(ws.registry.Entries(SectionAdapters).size(), 2u);
-  EXPECT_EQ(ws.registry.Entries(SectionZones).size(), 1u);
-  EXPECT_EQ(ws.registry.Entries(SectionOutputs).size(), 0u);
+  EXPECT_EQ(built.Registry.Entries(SectionAdapters).size(), 2u);
+  EXPECT_EQ(built.Registry.Entries(SectionZones).size(), 1u);
+  EXPECT_EQ(built.Registry.Entries(SectionOutputs).size(), 0u);
 }
 
 TEST_F(BuildFixture, ArmingDeviceQuestions) {
@@ -211,8 +211,6 @@ TEST_F(BuildFixture, OutputRecordsAndReactions) {
   Node& relays = Device(5, 2);
   std::vector<TOutput*> out{uk.As<TOutput>()};
   for (byte n = 1; n <= 4; ++n) out.push_back(AddOutputNode(db(), relays, n).As<TOutput>());
-  // An output outside every slot is never registered.
-  Node& stray = AddOutputNode(db(), relays, 9);
 
   TOutput& o0 = *out[0];
   o0.Inverse = 1;
@@ -229,7 +227,6 @@ TEST_F(BuildFixture, OutputRecordsAndReactions) {
   TZone& z = *zone1->As<TZone>();
   z.Reaction1 = out[2];
   z.Reaction2 = out[2];
-  z.Reaction4 = stray.As<TOutput>();
   ppk().ReactionTamper = out[1];
   ppk().Reaction220V = out[4];
   ppk().ReactionCapture = out[1];
@@ -530,6 +527,41 @@ TEST_F(BuildFailures, BusDeviceSerialNumbers) {
       Expect({name.c_str(), change, message.c_str()});
     }
   }
+}
+
+// An element that sits in no slot of its own would be missing from the image,
+// and so would every reaction that names it: the build stops and names it.
+TEST_F(BuildFailures, ElementsOutsideTheirSlots) {
+  const FailureCase cases[] = {
+      {"output beyond its device, named by a zone and the panel",
+       [](BuildFailures& f) {
+         Node& relays = f.Device(5, 2);
+         TOutput* stray = AddOutputNode(f.ws.db, relays, 9).As<TOutput>();
+         f.zone1->As<TZone>()->Reaction4 = stray;
+         f.ppk().ReactionTamper = stray;
+       },
+       "Неправильный номер 9 у элемента C485 > 02 > Ворсан - ИВ4 > 09 > Реле"},
+      {"zone 0", [](BuildFailures& f) { AddZoneNode(f.ws.db, *f.ws.db.BaseModuleNode, 0, *f.group1, 2); },
+       "Неправильный номер 0 у элемента ППК > Ворсан - БМ8 > 00 > Шлейф"},
+      {"zone 9 of eight", [](BuildFailures& f) { AddZoneNode(f.ws.db, *f.ws.db.BaseModuleNode, 9, *f.group1, 2); },
+       "Неправильный номер 9 у элемента ППК > Ворсан - БМ8 > 09 > Шлейф"},
+      {"two zones in one slot",
+       [](BuildFailures& f) { AddZoneNode(f.ws.db, *f.ws.db.BaseModuleNode, 1, *f.group1, 2); },
+       "Повторяющийся номер 1 у элемента ППК > Ворсан - БМ8 > 01 > Шлейф"},
+      {"SET input 255",
+       [](BuildFailures& f) { AddSetInputNode(f.ws.db, *f.ws.db.BaseModuleNode, 255, *f.group1); },
+       "Неправильный номер 255 у элемента ППК > Ворсан - БМ8 > Вход SET"},
+      {"TM input beyond a single-reader device",
+       [](BuildFailures& f) {
+         Node& d = f.Device(7, 6);
+         d.As<TAdapter>()->SerialNumber = 27001;
+         AddIDReaderNode(f.ws.db, d, 2, nullptr);
+       },
+       "Неправильный номер 2 у элемента C485 > 06 > ТМ |ЧТР|ЧТБ > TM вход"},
+      {"zone without a type", [](BuildFailures& f) { f.zone1->As<TZone>()->ZoneType = 0; },
+       "Не указан тип элемента ППК > Ворсан - БМ8 > 01 > Шлейф"},
+  };
+  for (const auto& c : cases) Expect(c);
 }
 
 TEST_F(BuildFixture, TmReaderSerial27HasOneInput) {

@@ -132,7 +132,8 @@ class TempDir {
 };
 
 Bytes ReadAll(const std::string& path) {
-  auto bytes = ReadWholeFile(path, 1 << 22);
+  FileFailure failure;
+  auto bytes = ReadWholeFile(path, 1 << 22, failure);
   return bytes ? *bytes : Bytes{};
 }
 
@@ -469,6 +470,16 @@ TEST_F(SmallOffice, MalformedFilesAreRejected) {
       {"text longer than its field", [&](auto& r) { r[group].body[204] = 6; }},
       {"second panel", [&](auto& r) { r.push_back(r[0]); }},
       {"547 records", [&](auto& r) { r.resize(547, r.back()); }},
+      // Elements an image built from the file would silently lose.
+      {"output 255", [&](auto& r) { r[output].body[404] = 255; }},
+      {"zone slot 0", [&](auto& r) { r[zone].body[207] = 0; }},
+      {"zone slot 255", [&](auto& r) { r[zone].body[207] = 255; }},
+      {"SET input 255", [&](auto& r) { r[setInput].body[4] = 255; }},
+      {"TM input 0", [&](auto& r) { r[reader].body[4] = 0; }},
+      {"two zones in one slot", [&](auto& r) { r.push_back(r[zone]); }},
+      {"zone without a type", [&](auto& r) { r[zone].body[201] = 0; }},
+      {"two groups with one number", [&](auto& r) { r.push_back(r[group]); }},
+      {"two users with one number", [&](auto& r) { r.push_back(First(r, kTagUser)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,7 +491,25 @@ TEST_F(SmallOffice, MalformedFilesAreRejected) {
     ScriptedHost readHost;
     EXPECT_FALSE(Decode(back, readHost, file));
     ExpectReadError(readHost, back);
+    if (!readHost.messages().empty()) {
+      EXPECT_FALSE(readHost.messages()[0].reason.empty());
+    }
   }
+}
+
+// A build cuts a single-reader device to one TM input after its inputs were
+// made; the file saved afterwards still loads, and the build then names the
+// inputs that no longer fit.
+TEST(DcfReader, TmInputsBeyondACutReaderCountStillLoad) {
+  Workspace ws;
+  ScriptedHost host;
+  ASSERT_TRUE(CreateNewDB(ws.db, host));
+  Node& reader = AddBusDeviceNode(ws.db, 7, 3);
+  for (byte n = 1; n <= 3; ++n) AddIDReaderNode(ws.db, reader, n, nullptr);
+  reader.As<TAdapter>()->ReadersTotal = 1;
+  Workspace back;
+  EXPECT_TRUE(Decode(back, host, Encode(ws.db)));
+  EXPECT_TRUE(host.events.empty());
 }
 
 TEST_F(SmallOffice, CancelLeavesNoDatabaseAndNoMessage) {

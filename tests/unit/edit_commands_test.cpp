@@ -7,6 +7,9 @@
 #include "model/new_db.h"
 #include "text/cp1251.h"
 
+// The dialog texts below are assigned as std::string: GCC 12 at -O3 warns
+// falsely (-Wrestrict) where a short literal is assigned in a lambda.
+
 namespace velkor {
 namespace {
 
@@ -120,7 +123,7 @@ TEST_F(EditCommands, BusDeviceCapacityLimits) {
   ASSERT_EQ(db().TotalZones, 121);
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "20";
+    d.EditSaNumber.Text = std::string("20");
     d.AdapterType = 1;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
@@ -132,7 +135,7 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
   for (byte a = 1; a <= 10; ++a) Device(7, a);  // 30 TM inputs
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "11";
+    d.EditSaNumber.Text = std::string("11");
     d.AdapterType = 7;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
@@ -143,16 +146,16 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
   ASSERT_EQ(db().BusDeviceCount, 31);
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "5";  // taken: asked again
+    d.EditSaNumber.Text = std::string("5");  // taken: asked again
   });
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "1";  // still taken
+    d.EditSaNumber.Text = std::string("1");  // still taken
   });
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "0";  // refused by the dialog itself
+    d.EditSaNumber.Text = std::string("0");  // refused by the dialog itself
   });
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "31";
+    d.EditSaNumber.Text = std::string("31");
     d.AdapterType = 4;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
@@ -169,7 +172,7 @@ TEST_F(EditCommands, BusDeviceThirtySecondIsRefused) {
   ASSERT_EQ(db().BusDeviceCount, 31);
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "31";
+    d.EditSaNumber.Text = std::string("31");
     d.AdapterType = 8;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
@@ -181,20 +184,20 @@ TEST_F(EditCommands, LirataAllowsOneCodeKeyboard) {
   db().Panel()->Protocol = 6;
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "1";
+    d.EditSaNumber.Text = std::string("1");
     d.AdapterType = 1;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages().back(), "В протоколе \"Лирата\" этот адаптер запрещен");
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "1";
+    d.EditSaNumber.Text = std::string("1");
     d.AdapterType = 3;
   });
   EXPECT_TRUE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Captions(*db().Rs485Node), (std::vector<std::string>{"01 > Ворсан - ПУ16"}));
   SelectHardware(*db().Rs485Node);
   Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = "2";
+    d.EditSaNumber.Text = std::string("2");
     d.AdapterType = 2;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
@@ -213,12 +216,12 @@ TEST_F(EditCommands, ZonesMakeTheirGroupAndRetryUntilValid) {
 
   SelectHardware(sv3);
   Fill([](NumberDialogs& d) {
-    d.EditZoneNumber.Text = "4";
-    d.EditZoneGroupNumber.Text = "5";
-    d.EditZoneInGroupNumber.Text = "2";
+    d.EditZoneNumber.Text = std::string("4");
+    d.EditZoneGroupNumber.Text = std::string("5");
+    d.EditZoneInGroupNumber.Text = std::string("2");
   });
-  Fill([](NumberDialogs& d) { d.EditZoneNumber.Text = "2"; });  // keeps group 5, number 2
-  Fill([](NumberDialogs& d) { d.EditZoneGroupNumber.Text = "129"; });
+  Fill([](NumberDialogs& d) { d.EditZoneNumber.Text = std::string("2"); });  // keeps group 5, number 2
+  Fill([](NumberDialogs& d) { d.EditZoneGroupNumber.Text = std::string("129"); });
   Cancel();
   EXPECT_FALSE(velkor::AddZone(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Номер шлейфа не может превышать  3",
@@ -238,15 +241,15 @@ TEST_F(EditCommands, SetInputsOnePerGroup) {
   Node& ir4 = Device(6, 1);
   SelectHardware(ir4);
   Fill([](NumberDialogs& d) {
-    d.EditSetInputNumber.Text = "3";
-    d.EditSetInputGroupNumber.Text = "7";
+    d.EditSetInputNumber.Text = std::string("3");
+    d.EditSetInputGroupNumber.Text = std::string("7");
   });
   ASSERT_TRUE(AddSetInput(db(), host, dialogs));
   EXPECT_EQ(Captions(*Group(7)), (std::vector<std::string>{"Устройство SET"}));
   EXPECT_EQ(Captions(ir4), (std::vector<std::string>{"03 > Вход SET"}));
 
   SelectHardware(*db().BaseModuleNode);  // one SET input: number preset and locked
-  Fill([](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = "7"; });
+  Fill([](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = std::string("7"); });
   Cancel();
   EXPECT_FALSE(AddSetInput(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Указанная группа уже содержит устройство SET"}));
@@ -273,7 +276,7 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
     host.dialogActions.clear();
     Fill([=](NumberDialogs& d) {
       d.EditIDReaderNumber.Text = number;
-      d.EditIDReaderGroupNumber.Text = "4";
+      d.EditIDReaderGroupNumber.Text = std::string("4");
     });
     Cancel();
     EXPECT_EQ(AddIDReader(db(), host, dialogs), std::string(number) == "1");
@@ -285,7 +288,7 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
   SelectHardware(chtr);
   host.answers = {false};
   host.dialogActions.clear();
-  Fill([](NumberDialogs& d) { d.EditIDReaderNumber.Text = "3"; });
+  Fill([](NumberDialogs& d) { d.EditIDReaderNumber.Text = std::string("3"); });
   ASSERT_TRUE(AddIDReader(db(), host, dialogs));
   EXPECT_FALSE(host.dialogsShown.back().second.IDReaderGroupCheck);
   EXPECT_EQ(Captions(chtr), (std::vector<std::string>{"01 > ТМ вход", "03 > ТМ вход"}));
@@ -294,12 +297,12 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
 
 TEST_F(EditCommands, UsersAreUnique) {
   SelectRooms(*db().RoomsNode);
-  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "1"; });
+  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("1"); });
   ASSERT_TRUE(AddUser(db(), host, dialogs, tab));
   SelectRooms(*db().RoomsNode);
-  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "1"; });
-  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "129"; });
-  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = "12"; });
+  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("1"); });
+  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("129"); });
+  Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("12"); });
   ASSERT_TRUE(AddUser(db(), host, dialogs, tab));
   EXPECT_EQ(Messages(), (std::vector<std::string>{
                             "Указанный номер пользователя уже задействован",
@@ -466,45 +469,45 @@ TEST(NumberDialogs, ClosingChecks) {
     std::function<void(NumberDialogs&)> fill;
     const char* field;  // nullptr: closes
   } cases[] = {
-      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = "0"; }, "EditSaNumber"},
-      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = "32"; }, "EditSaNumber"},
-      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = ""; }, "EditSaNumber"},
-      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = "31"; }, nullptr},
+      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string("0"); }, "EditSaNumber"},
+      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string("32"); }, "EditSaNumber"},
+      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string(""); }, "EditSaNumber"},
+      {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string("31"); }, nullptr},
       {NumberDialogKind::Zone,
        [](NumberDialogs& d) {
-         d.EditZoneNumber.Text = "999";
-         d.EditZoneGroupNumber.Text = "128";
+         d.EditZoneNumber.Text = std::string("999");
+         d.EditZoneGroupNumber.Text = std::string("128");
        },
        nullptr},
       {NumberDialogKind::Zone,
        [](NumberDialogs& d) {
-         d.EditZoneNumber.Text = "1";
-         d.EditZoneGroupNumber.Text = "129";
+         d.EditZoneNumber.Text = std::string("1");
+         d.EditZoneGroupNumber.Text = std::string("129");
        },
        "EditZoneGroupNumber"},
       {NumberDialogKind::Zone,
        [](NumberDialogs& d) {
-         d.EditZoneNumber.Text = "1x";
-         d.EditZoneGroupNumber.Text = "0";
+         d.EditZoneNumber.Text = std::string("1x");
+         d.EditZoneGroupNumber.Text = std::string("0");
        },
        "EditZoneNumber"},
       {NumberDialogKind::IDReader,
        [](NumberDialogs& d) {
-         d.EditIDReaderNumber.Text = "1";
+         d.EditIDReaderNumber.Text = std::string("1");
          d.IDReaderGroupCheck = false;
        },
        nullptr},
       {NumberDialogKind::IDReader,
        [](NumberDialogs& d) {
-         d.EditIDReaderNumber.Text = "1";
+         d.EditIDReaderNumber.Text = std::string("1");
          d.IDReaderGroupCheck = true;
        },
        "EditIDReaderGroupNumber"},
-      {NumberDialogKind::SetInput, [](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = "1"; },
+      {NumberDialogKind::SetInput, [](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = std::string("1"); },
        "EditSetInputNumber"},
-      {NumberDialogKind::Output, [](NumberDialogs& d) { d.EditOutputNumber.Text = "-1"; }, "EditOutputNumber"},
-      {NumberDialogKind::Group, [](NumberDialogs& d) { d.EditGroupNumber.Text = "128"; }, nullptr},
-      {NumberDialogKind::User, [](NumberDialogs& d) { d.EditUserNumber.Text = "0"; }, "EditUserNumber"},
+      {NumberDialogKind::Output, [](NumberDialogs& d) { d.EditOutputNumber.Text = std::string("-1"); }, "EditOutputNumber"},
+      {NumberDialogKind::Group, [](NumberDialogs& d) { d.EditGroupNumber.Text = std::string("128"); }, nullptr},
+      {NumberDialogKind::User, [](NumberDialogs& d) { d.EditUserNumber.Text = std::string("0"); }, "EditUserNumber"},
       {NumberDialogKind::Controller, [](NumberDialogs&) {}, nullptr},
   };
   for (const auto& c : cases) {
@@ -520,7 +523,7 @@ TEST(NumberDialogs, ClosingChecks) {
     }
   }
   NumberDialogs d;
-  d.EditSaNumber.Text = "0";
+  d.EditSaNumber.Text = std::string("0");
   auto failure = ValidateNumberDialog(NumberDialogKind::Adapter, d);
   EXPECT_EQ(Cp1251ToUtf8(failure->Title), "Ошибка номера адаптера");
 }

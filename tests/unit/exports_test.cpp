@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,8 +69,8 @@ TEST_F(BuildFixture, ListingOfTheSmallestDatabase) {
   expected.push_back("Конец структуры");
   EXPECT_EQ(Listing(), expected);
   // Selection queries and reads past the end.
-  EXPECT_EQ(ExportLogLinesCount(ws.exportLog), static_cast<int>(expected.size()));
-  EXPECT_EQ(ExportLogGetLine(ws.exportLog, ExportLogLinesCount(ws.exportLog)), "");
+  EXPECT_EQ(ExportLogLinesCount(built.Listing), static_cast<int>(expected.size()));
+  EXPECT_EQ(ExportLogGetLine(built.Listing, ExportLogLinesCount(built.Listing)), "");
 }
 
 TEST_F(BuildFixture, ListingOfDevicesUsersAndSlots) {
@@ -195,14 +196,14 @@ TEST_F(BuildFixture, IniExport) {
       "Output_0_Name=Сирена", "Output_0_Location=Холл"};
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
   // Texts are written byte for byte in the code page.
-  EXPECT_NE(ini.text.find(std::string("Location=Объект \"Ромашка\"\r\n"_w)), std::string::npos);
+  EXPECT_NE(std::find(built.Ini.begin(), built.Ini.end(), std::string("Location=Объект \"Ромашка\""_w)),
+            built.Ini.end());
 
-  // With the switch off nothing is written.
-  ini.text.clear();
+  // With the switch off no line is made, and none is left from before.
   settings.IniExport = false;
   host = ScriptedHost{};
   ASSERT_TRUE(Build());
-  EXPECT_EQ(ini.text, "");
+  EXPECT_TRUE(built.Ini.empty());
 }
 
 // ---- keyboard programming sheet --------------------------------------------
@@ -236,7 +237,7 @@ TEST(PrgSheet, BlockOperations) {
 
 TEST_F(BuildFixture, SheetOfTheSmallestDatabase) {
   ASSERT_TRUE(Build());
-  const auto lines = Utf8Lines(ws.prgSheet.Lines);
+  const auto lines = Utf8Lines(built.Sheet.Lines);
   const std::vector<std::string> head = {
       "Таблица изменения конфигурации ППК посредством системной клавиатуры",
       "",
@@ -297,7 +298,7 @@ TEST_F(BuildFixture, SheetNetworkNumbersIdentifiersAndFullUserList) {
     if (n == 90) u.Groups[0] = &group(group1);
   }
   ASSERT_TRUE(Build()) << LastMessage();
-  const auto lines = Utf8Lines(ws.prgSheet.Lines);
+  const auto lines = Utf8Lines(built.Sheet.Lines);
   auto find = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text); };
   EXPECT_EQ(find(" остальные пользователи отсутствуют в конфигурации:"), lines.end());
   EXPECT_NE(find("  5) [2] [#] [1] [#] [4] [#] [0] [#]        принадлежность входа SET;"), lines.end());
@@ -398,6 +399,39 @@ TEST_F(BuildWithExports, FailureRemovesTheIniAndEmptiesTheListing) {
   EXPECT_FALSE(fs::exists(names.Log));
   EXPECT_EQ(ExportLogLinesCount(ws.exportLog), 0);
   EXPECT_FALSE(host.convertOpen);
+}
+
+// The build runs before any file is touched: a refused one leaves what was
+// there, a link's file included, exactly as it was.
+TEST_F(BuildWithExports, ARefusedBuildLeavesEveryFileAsItWas) {
+  for (const std::string* name : {&names.Rom, &names.Log, &names.Prg}) std::ofstream(*name) << "old " << *name;
+  std::ofstream(dir / "precious.txt") << "precious";
+  fs::create_symlink(dir / "precious.txt", names.Ini);
+  admin->PinCode = "1";
+  EXPECT_FALSE(SaveRomWithExports(ws, host, settings, stamp, names));
+  for (const std::string* name : {&names.Rom, &names.Log, &names.Prg}) EXPECT_EQ(Read(*name), "old " + *name);
+  EXPECT_TRUE(fs::is_symlink(names.Ini));
+  EXPECT_EQ(Read(dir / "precious.txt"), "precious");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
+}
+
+// An export that cannot be saved is named, and the command goes no further:
+// what was saved before it stays, the image is not saved.
+TEST_F(BuildWithExports, AnExportThatCannotBeSavedIsNamed) {
+  names.Log = (dir / "no-such-folder" / "x.log").string();
+  EXPECT_FALSE(SaveRomWithExports(ws, host, settings, stamp, names));
+  const auto messages = host.messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(U(messages[0].title), "Ошибка");
+  EXPECT_EQ(U(messages[0].text), "Ошибка записи файла");
+  EXPECT_EQ(messages[0].path, names.Log);
+  EXPECT_EQ(messages[0].reason, std::strerror(ENOENT));
+  EXPECT_TRUE(messages[0].boxNamesFile);
+  EXPECT_EQ(U(messages[1].text), "База данных в файл не сохранена");
+  EXPECT_TRUE(fs::exists(names.Ini));
+  EXPECT_FALSE(fs::exists(names.Prg));
+  EXPECT_FALSE(fs::exists(names.Rom));
+  EXPECT_GT(ExportLogLinesCount(ws.exportLog), 0);  // the build itself succeeded
 }
 
 TEST_F(BuildWithExports, SwitchesOffWriteOnlyTheImage) {

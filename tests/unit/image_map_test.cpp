@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "host/scripted_host.h"
-#include "image/rom_file.h"
 #include "layout/image_map.h"
 #include "text/cp1251.h"
 
 namespace velkor {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(Crc8, MaximCheckValue) {
   const std::string text = "123456789";
@@ -89,78 +80,6 @@ TEST(ImageCheck, AcceptsEitherLayout) {
   EXPECT_TRUE(ImageCheckOk(old));
   image[8191] ^= 1;  // beyond the written part
   EXPECT_TRUE(ImageCheckOk(image));
-}
-
-class RomFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velkor-rom-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static void WriteBytes(const fs::path& p, std::size_t n, char value) {
-    std::ofstream(p, std::ios::binary) << std::string(n, value);
-  }
-
-  fs::path dir;
-  ScriptedHost host;
-};
-
-TEST_F(RomFile, WritesTheFirst8064BytesPrivately) {
-  ImageArray image{};
-  image[0] = 1;
-  image[8063] = 2;
-  image[8064] = 3;
-  const fs::path path = dir / "obj.rom";
-  ASSERT_TRUE(WriteRomFile(host, path.string(), image));
-  EXPECT_EQ(fs::file_size(path), 8064u);
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-  ImageArray back{};
-  back.fill(0xEE);
-  ASSERT_TRUE(ReadRomFile(host, path.string(), back));
-  EXPECT_EQ(back[0], 1);
-  EXPECT_EQ(back[8063], 2);
-  EXPECT_EQ(back[8064], 0xEE);  // the unwritten part keeps what it held
-  EXPECT_TRUE(host.events.empty());
-}
-
-TEST_F(RomFile, RefusesOtherSizesAndLeavesTheImage) {
-  for (std::size_t size : {std::size_t{0}, std::size_t{8063}, std::size_t{8065}, std::size_t{8192}}) {
-    SCOPED_TRACE(size);
-    const fs::path path = dir / "bad.rom";
-    WriteBytes(path, size, 'x');
-    ImageArray image{};
-    EXPECT_FALSE(ReadRomFile(host, path.string(), image));
-    EXPECT_EQ(image, ImageArray{});
-    EXPECT_EQ(host.messages().back().title, std::string("Ошибка"_w));
-    EXPECT_EQ(host.messages().back().text, std::string("Ошибка чтения файла"_w));
-  }
-  ImageArray image{};
-  EXPECT_FALSE(ReadRomFile(host, (dir / "missing.rom").string(), image));
-  EXPECT_FALSE(ReadRomFile(host, dir.string(), image));  // a folder
-}
-
-TEST_F(RomFile, AFailedSaveKeepsTheOldFile) {
-  ImageArray image{};
-  EXPECT_FALSE(WriteRomFile(host, (dir / "no-such-folder" / "x.rom").string(), image));
-  EXPECT_EQ(host.messages().back().text, std::string("Ошибка записи файла"_w));
-
-  // A folder in the way cannot be replaced: what was there stays, no stray temporary is left.
-  const fs::path busy = dir / "busy.rom";
-  fs::create_directories(busy / "inside");
-  EXPECT_FALSE(WriteRomFile(host, busy.string(), image));
-  EXPECT_TRUE(fs::exists(busy / "inside"));
-  int entries = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    (void)e;
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

@@ -573,7 +573,8 @@ TEST(LegacyImageReader, UsersRightsPanelAndTypes) {
   const TPPK& p = *ws.db.Panel();
   EXPECT_EQ(p.Protocol, 10);
   EXPECT_TRUE(p.SrpNumber.empty());
-  EXPECT_EQ(p.PcnMobileNumber.str(), "+" + std::string(13, '\0'));
+  // Appended rather than concatenated: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + string.
+  EXPECT_EQ(p.PcnMobileNumber.str(), std::string("+").append(13, '\0'));
   EXPECT_EQ(p.ControlCanalTime, 5);
   EXPECT_EQ(p.ReactionCapture, nullptr);
   EXPECT_EQ(p.ConnectTimeOut, 20);  // the constructor's value: byte 71 means nothing here

@@ -19,7 +19,10 @@ bool Build(Workspace& ws, ScriptedHost& host) {
   ProcessDataBase(ws.db);
   host.answers.assign(64, true);
   const ListingStamp stamp{"date", "time", "version", "3.20"};
-  return DBConvertToPPK(ws, host, SettingsFromEditor(ws), stamp, nullptr);
+  BuiltImage out;
+  if (!DBConvertToPPK(ws.db, host, SettingsFromEditor(ws), stamp, out)) return false;
+  ws.DBStoreArray = out.Image;
+  return true;
 }
 
 std::string Messages(const ScriptedHost& host) {

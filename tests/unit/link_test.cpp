@@ -428,15 +428,45 @@ TEST(LinkPanelModel, SeesProtocolViolations) {
     SCOPED_TRACE(c.name);
     sim::PanelModel panel({}, 0);
     std::vector<sim::PanelOutput> out;
-    panel.Receive(c.mode, out);
+    panel.Receive(c.mode, 0, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].bytes, Bytes({PPKModeAck}));
     out.clear();
-    for (std::uint8_t b : c.bytes) panel.Receive(b, out);
+    for (std::uint8_t b : c.bytes) panel.Receive(b, 0, out);
     std::size_t answered = 0;
     for (const auto& o : out) answered += o.bytes.size();
     EXPECT_EQ(panel.stats.violations.size(), c.violations);
     EXPECT_EQ(answered, c.answered);
+  }
+}
+
+// A frame cut off half-way (a cancelled transfer) does not swallow the next
+// tool's handshake: a mode byte after a pause longer than any frame takes
+// starts the panel afresh, while one inside a running frame is data.
+TEST(LinkPanelModel, AHandshakeAfterAPauseStartsAfresh) {
+  const std::vector<std::uint8_t> frame = MakeWriteRamFrame(0, std::vector<std::uint8_t>(64, 0x11));
+  const std::vector<std::uint8_t> cut(frame.begin(), frame.begin() + 20);
+  struct Case {
+    const char* name;
+    long long pauseMs;
+    std::uint8_t next;
+    bool answered;
+  } cases[] = {
+      {"configuration mode after a reset", sim::kFramePauseMs + 1, PPKModeConfig, true},
+      {"text mode after a reset", 2000, PPKModeText, true},
+      {"a data byte like a mode byte", 2, PPKModeConfig, false},
+      {"the frame going on after a stall", 2000, 0x11, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::PanelModel panel({}, 0);
+    std::vector<sim::PanelOutput> out;
+    panel.Receive(PPKModeConfig, 0, out);
+    for (std::uint8_t b : cut) panel.Receive(b, 1, out);
+    out.clear();
+    panel.Receive(c.next, 1 + c.pauseMs, out);
+    EXPECT_EQ(!out.empty() && out[0].bytes == Bytes({PPKModeAck}), c.answered);
+    EXPECT_TRUE(panel.stats.violations.empty());
   }
 }
 

@@ -62,7 +62,7 @@ class ModelPort final : public LinkPort {
       written.push_back(b);
       if (panel_ == nullptr) continue;
       std::vector<sim::PanelOutput> out;
-      panel_->Receive(b, out);
+      panel_->Receive(b, now, out);
       for (const auto& chunk : out) Schedule(now + chunk.delayMs, chunk.bytes);
     }
     if (afterCall) afterCall();

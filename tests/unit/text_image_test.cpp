@@ -32,6 +32,9 @@ class TextFixture : public BuildFixture {
     return s;
   }
 
+  const ImageArray& ImageMade() const override { return ws.DBStoreArray; }
+  const ExportLog& ListingMade() const override { return ws.exportLog; }
+
   TextImageArray text{};
 };
 
@@ -220,8 +223,8 @@ TEST_F(TextFixture, BothBuildsOpenWithTheSameChecks) {
       host = ScriptedHost{};
       SetUp();
       c.spoil(*this);
-      const bool built = texts ? BuildTexts() : Build();
-      EXPECT_EQ(built, c.message == nullptr) << LastMessage();
+      const bool made = texts ? BuildTexts() : Build();
+      EXPECT_EQ(made, c.message == nullptr) << LastMessage();
       if (c.message) {
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages()[0], c.message);
