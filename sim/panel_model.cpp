@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "link/protocol.h"
-
 namespace velkor::sim {
 
 namespace {
-
-constexpr std::uint8_t kVersionRefused = 0x15;
 
 std::string Hex(int v) {
   static const char digits[] = "0123456789ABCDEF";
@@ -20,9 +16,9 @@ std::string Hex(int v) {
 
 }  // namespace
 
-ImageArray BlankFlash() {
-  ImageArray image{};
-  SetImageCheckByte(image);
+Memory BlankFlash() {
+  Memory image{};
+  image[kWrittenSize - 1] = Checksum(std::span(image).first(kWrittenSize - 1));
   return image;
 }
 
@@ -79,7 +75,7 @@ void PanelModel::Receive(std::uint8_t byte, long long atMs, std::vector<PanelOut
       return;
     }
     if (mode_ == Mode::Text && byte == PPKCmdExit) {
-      if (textBlock_ != 415) Violation("text mode left after " + std::to_string(textBlock_) + " blocks");
+      if (textBlock_ != kTextBlocks) Violation("text mode left after " + std::to_string(textBlock_) + " blocks");
       ++stats.exits;
       mode_ = Mode::Idle;
       return;
@@ -102,11 +98,11 @@ void PanelModel::TextBlock(std::vector<PanelOutput>& out) {
   std::vector<std::uint8_t> block;
   block.swap(frame_);
   ++stats.frames;
-  if (Crc8(block) != 0) {
+  if (Checksum(block) != 0) {
     Violation("text block with a bad checksum");
     return;
   }
-  if (textBlock_ >= 415) {
+  if (textBlock_ >= kTextBlocks) {
     Violation("text block beyond the text image");
     return;
   }
@@ -122,7 +118,7 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
   std::vector<std::uint8_t> f;
   f.swap(frame_);
   ++stats.frames;
-  if (Crc8(f) != 0) {
+  if (Checksum(f) != 0) {
     Violation("frame with a bad checksum");
     return;
   }
@@ -133,7 +129,7 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
     case PPKCmdRead:
     case PPKCmdReadRAM: {
       const int count = length == 3 ? f[5] : 0;
-      if (length != 3 || count < 1 || count > kBlockMax || address + count > static_cast<int>(kImageSize)) {
+      if (length != 3 || count < 1 || count > kBlockMax || address + count > static_cast<int>(kMemorySize)) {
         Violation("bad read request");
         return;
       }
@@ -142,7 +138,7 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
     }
     case PPKCmdWriteRAM: {
       const int count = length >= 3 ? f[5] : 0;
-      if (length != count + 3 || count < 1 || count > kBlockMax || address + count > static_cast<int>(kRomSize)) {
+      if (length != count + 3 || count < 1 || count > kBlockMax || address + count > static_cast<int>(kWrittenSize)) {
         Violation("bad RAM write request");
         return;
       }
@@ -161,7 +157,7 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
       }
       ++copies_;
       if (copies_ <= faults_.copyNoAck) return;
-      std::copy(ram.begin(), ram.begin() + static_cast<long>(kRomSize), flash.begin());
+      std::copy(ram.begin(), ram.begin() + static_cast<long>(kWrittenSize), flash.begin());
       stats.flashWritten = true;
       Ack(false, out, copyDelayMs_);
       return;
@@ -176,19 +172,19 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
   }
 }
 
-void PanelModel::DataReply(const std::array<std::uint8_t, kImageSize>& memory, int address, int count,
+void PanelModel::DataReply(const Memory& memory, int address, int count,
                            std::vector<PanelOutput>& out) {
   ++dataReplies_;
   const int n = dataReplies_;
   int length = count;
-  if (n == faults_.longReply) length = std::min(count + 64, static_cast<int>(kImageSize) - address + 64);
-  std::vector<std::uint8_t> reply = {PPKFrameStart, static_cast<std::uint8_t>(n == faults_.zeroLengthReply ? 0 : length), 1};
+  if (n == faults_.longReply) length = std::min(count + 64, static_cast<int>(kMemorySize) - address + 64);
+  std::vector<std::uint8_t> reply = {PPKFrameStart, static_cast<std::uint8_t>(n == faults_.zeroLengthReply ? 0 : length), kStatusDone};
   if (n != faults_.zeroLengthReply)
     for (int i = 0; i < length; ++i) {
       const int a = address + i;
-      reply.push_back(a < static_cast<int>(kImageSize) ? memory[static_cast<std::size_t>(a)] : 0);
+      reply.push_back(a < static_cast<int>(kMemorySize) ? memory[static_cast<std::size_t>(a)] : 0);
     }
-  std::uint8_t crc = Crc8(reply);
+  std::uint8_t crc = Checksum(reply);
   if (n == faults_.badChecksumReply) crc ^= 0x5A;
   reply.push_back(crc);
   if (n == faults_.cutReply) reply.resize(3);
@@ -196,14 +192,14 @@ void PanelModel::DataReply(const std::array<std::uint8_t, kImageSize>& memory, i
 }
 
 void PanelModel::Ack(bool faultable, std::vector<PanelOutput>& out, int delayMs) {
-  std::uint8_t status = 1;
+  std::uint8_t status = kStatusDone;
   if (faultable) {
     ++ramAcks_;
     if (ramAcks_ == faults_.missingAck) return;
     if (ramAcks_ == faults_.ackStatusZero) status = 0;
   }
   std::vector<std::uint8_t> ack = {PPKFrameStart, 0, status};
-  ack.push_back(Crc8(ack));
+  ack.push_back(Checksum(ack));
   out.push_back({delayMs, std::move(ack)});
 }
 

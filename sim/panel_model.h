@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/image_map.h"
-#include "link/transfers.h"
+#include "panel_protocol.h"
 
 namespace velkor::sim {
 
@@ -53,9 +52,9 @@ class PanelModel {
  public:
   PanelModel(PanelFaults faults, int copyDelayMs);
 
-  ImageArray flash{};
-  ImageArray ram{};
-  TextImageArray text{};
+  Memory flash{};
+  Memory ram{};
+  TextMemory text{};
   PanelStats stats;
 
   // What lies on the line before the tool says anything.
@@ -71,7 +70,7 @@ class PanelModel {
   void Handshake(std::uint8_t mode, std::vector<PanelOutput>& out);
   void ConfigFrame(std::vector<PanelOutput>& out);
   void TextBlock(std::vector<PanelOutput>& out);
-  void DataReply(const std::array<std::uint8_t, kImageSize>& memory, int address, int count,
+  void DataReply(const Memory& memory, int address, int count,
                  std::vector<PanelOutput>& out);
   // Block acknowledgements (RAM writes, text blocks) are the faultable ones.
   void Ack(bool faultable, std::vector<PanelOutput>& out, int delayMs = 0);
@@ -95,6 +94,6 @@ class PanelModel {
 inline constexpr long long kFramePauseMs = 100;
 
 // A zero image with a valid check byte: what a factory-fresh panel holds.
-ImageArray BlankFlash();
+Memory BlankFlash();
 
 }  // namespace velkor::sim

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <string>
@@ -103,6 +104,180 @@ struct TransferRun {
 };
 
 constexpr std::string_view kStartLine = "Инициализация обмена данными с ППК."_w;
+
+// --- the line's bytes, written out from the panel's protocol as hexadecimal,
+// independent of the constants either end of the line is built from ---
+
+// "A0 03 ?? 40" as values; -1 stands for a byte nobody examines.
+std::vector<int> Hex(std::string_view text) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i + 2 <= text.size(); i += 3) {
+    const std::string b(text.substr(i, 2));
+    out.push_back(b == "??" ? -1 : std::stoi(b, nullptr, 16));
+  }
+  return out;
+}
+
+// `count` bytes of `bytes` from `from`, as hexadecimal with a blank after each.
+template <class Array>
+std::string HexOf(const Array& bytes, std::size_t from, std::size_t count) {
+  std::string out;
+  char b[4];
+  for (std::size_t i = from; i < from + count; ++i) {
+    std::snprintf(b, sizeof b, "%02X ", bytes[i]);
+    out += b;
+  }
+  return out;
+}
+
+void ExpectBytes(const std::vector<std::uint8_t>& line, std::size_t at, std::string_view hex) {
+  const std::vector<int> want = Hex(hex);
+  ASSERT_LE(at + want.size(), line.size()) << hex;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] >= 0) {
+      EXPECT_EQ(line[at + i], want[i]) << "byte " << i << " of " << hex;
+    }
+  }
+}
+
+TEST(LinkLineBytes, BothEndsComputeTheOneWireChecksum) {
+  const std::string check = "123456789";
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t crc;
+  } cases[] = {
+      {std::vector<std::uint8_t>(check.begin(), check.end()), 0xA1},
+      {Bytes({0xA0, 0x03, 0x08, 0x00, 0x00, 0x40}), 0x48},
+      {Bytes({0xA0, 0x03, 0x08, 0xC0, 0x1F, 0x40}), 0xEF},
+      {Bytes({0xA0, 0x03, 0x0B, 0x40, 0x1F, 0x40}), 0x05},
+      {Bytes({0xA0, 0x00, 0x0C}), 0x55},
+      {Bytes({0xA0, 0x00, 0x0E}), 0xE9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Crc8(c.bytes), c.crc);
+    EXPECT_EQ(sim::Checksum(c.bytes), c.crc);
+  }
+}
+
+// Every transfer against a panel that answers at once: the opening bytes,
+// the first and last frame of each phase and the way out, at the places a
+// full exchange puts them.
+TEST(LinkLineBytes, EachTransferSendsTheProtocolsBytes) {
+  ImageArray image{};  // byte i is i & 0xFF; the tool makes byte 8063, the check byte, 6E
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
+  TextImageArray text{};
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(0x20 + i % 91);
+  struct Row {
+    std::size_t at;  // in what the tool wrote
+    std::string hex;
+  };
+  struct Case {
+    const char* name;
+    ExchangeMode mode;
+    std::size_t total;
+    std::vector<Row> rows;
+  };
+  constexpr std::size_t writes = 2 + 126 * 71, readBacks = writes + 126 * 7, copy = readBacks + 4;
+  const Case cases[] = {
+      {"read",
+       ExchangeMode::ReadConfig,
+       2 + 128 * 7 + 4,
+       {{0, "A5 A6"},
+        {2, "A0 03 08 00 00 40 48"},
+        {2 + 7, "A0 03 08 40 00 40 ??"},
+        {2 + 127 * 7, "A0 03 08 C0 1F 40 EF"},
+        {2 + 128 * 7, "A0 00 0E E9"}}},
+      {"write",
+       ExchangeMode::WriteConfig,
+       copy + 126 * 7 + 4,
+       {{0, "A5 A6"},
+        {2, "A0 43 0A 00 00 40 " + HexOf(image, 0, 64) + "8D"},
+        {2 + 125 * 71, "A0 43 0A 40 1F 40 " + HexOf(image, 8000, 63) + "6E 12"},
+        {writes, "A0 03 0B 00 00 40 C0"},
+        {writes + 125 * 7, "A0 03 0B 40 1F 40 05"},
+        {readBacks, "A0 00 0C 55"},
+        {copy, "A0 03 08 00 00 40 48"},
+        {copy + 125 * 7, "A0 03 08 40 1F 40 8D"},
+        {copy + 126 * 7, "A0 00 0E E9"}}},
+      {"texts",
+       ExchangeMode::WriteTexts,
+       2 + 415 * 32 + 1,
+       {{0, "A7 A6"},
+        {2, "0F " + HexOf(text, 0, 30) + "C4"},
+        {2 + 414 * 32, "0F " + HexOf(text, 12420, 30) + "94"},
+        {2 + 415 * 32, "0E"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::PanelModel panel({}, 0);
+    panel.flash = image;
+    panel.flash[8063] = 0x6E;  // a read checks the image
+    ModelPort port(&panel);
+    TransferRun run(port);
+    // A byte the two ends disagree on can leave the tool beginning again for
+    // ever: give up after ten minutes of line time or twice the bytes.
+    port.afterCall = [&] {
+      if (port.now > 600'000 || port.written.size() > 2 * c.total) run.stop.request_stop();
+    };
+    ImageArray buffer = image;
+    run.Go(c.mode, [&](TransferContext& ctx) {
+      if (c.mode == ExchangeMode::ReadConfig) ReadDBTransfer(ctx, buffer);
+      if (c.mode == ExchangeMode::WriteConfig) StoreDBTransfer(ctx, buffer);
+      if (c.mode == ExchangeMode::WriteTexts) TextDBTransfer(ctx, text);
+    });
+    EXPECT_EQ(run.window.ExchangeResult, kExchangeSuccess);
+    EXPECT_EQ(port.written.size(), c.total);
+    for (const Row& r : c.rows) ExpectBytes(port.written, r.at, r.hex);
+  }
+}
+
+// The simulated panel's side: its answer to each request, the requests
+// written out as the protocol gives them, in one session.
+TEST(LinkLineBytes, SimulatedPanelAnswersAsTheProtocolSays) {
+  sim::PanelModel panel({}, 100);
+  for (std::size_t i = 0; i < panel.flash.size(); ++i) panel.flash[i] = static_cast<std::uint8_t>(i * 3 + 1);
+  const sim::Memory flash = panel.flash;
+  ModelPort port(&panel);
+  struct Row {
+    const char* name;
+    std::string request;
+    std::string answer;  // bytes 0 and 2 of a reply are not examined
+    bool data;           // a data reply: its checksum makes the whole check to 0
+  };
+  std::string textBlock = "0F ";
+  for (int i = 0; i < 30; ++i) textBlock += "41 ";
+  textBlock += "2D";
+  const Row rows[] = {
+      {"configuration mode", "A5", "06", false},
+      {"version", "A6", "08", false},
+      {"first FLASH block", "A0 03 08 00 00 40 48", "?? 40 ?? " + HexOf(flash, 0, 64) + "??", true},
+      {"last FLASH block", "A0 03 08 C0 1F 40 EF", "?? 40 ?? " + HexOf(flash, 8128, 64) + "??", true},
+      {"RAM write of 5A at 0x10", "A0 04 0A 10 00 01 5A 40", "?? 00 01 ??", false},
+      {"RAM read-back", "A0 03 0B 10 00 01 92", "?? 01 ?? 5A ??", true},
+      {"FLASH still as it was", "A0 03 08 10 00 01 1A", "?? 01 ?? " + HexOf(flash, 0x10, 1) + "??", true},
+      {"copy to FLASH", "A0 00 0C 55", "?? 00 01 ??", false},
+      {"FLASH after the copy", "A0 03 08 10 00 01 1A", "?? 01 ?? 5A ??", true},
+      {"exit", "A0 00 0E E9", "", false},
+      {"text mode", "A7", "06", false},
+      {"version in text mode", "A6", "08", false},
+      {"text block", textBlock, "?? 00 01 ??", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::uint8_t> request;
+    for (int b : Hex(r.request)) request.push_back(static_cast<std::uint8_t>(b));
+    ASSERT_TRUE(port.Write(request, 50));
+    std::vector<std::uint8_t> answer;
+    for (std::uint8_t b = 0; port.Read(std::span(&b, 1), 100);) answer.push_back(b);
+    ASSERT_EQ(answer.size(), Hex(r.answer).size());
+    ExpectBytes(answer, 0, r.answer);
+    if (r.data) {
+      EXPECT_EQ(Crc8(answer), 0);
+    }
+  }
+  EXPECT_EQ(panel.stats.exits, 1);
+  EXPECT_TRUE(panel.stats.violations.empty());
+}
 
 TEST(LinkTransfers, WriteStoresTheImageWithItsCheckByteAndVerifies) {
   sim::PanelModel panel({}, 5000);
