@@ -228,6 +228,9 @@ TEST(LinkLineBytes, EachTransferSendsTheProtocolsBytes) {
     EXPECT_EQ(run.window.ExchangeResult, kExchangeSuccess);
     EXPECT_EQ(port.written.size(), c.total);
     for (const Row& r : c.rows) ExpectBytes(port.written, r.at, r.hex);
+    // The panel heard every request as one it knows, and the way out.
+    EXPECT_TRUE(panel.stats.violations.empty()) << panel.stats.violations.front();
+    EXPECT_EQ(panel.stats.exits, 1);
   }
 }
 
