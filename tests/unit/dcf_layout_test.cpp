@@ -12,7 +12,7 @@
 
 #include "files/dcf.h"
 #include "host/scripted_host.h"
-#include "model/workspace.h"
+#include "model/database.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -211,11 +211,11 @@ const T& At(const Node* node) {
 TEST(DcfLayout, HandBuiltFileReadsFieldByFieldAndWritesBackUnchanged) {
   const Bytes file = HandBuiltFile();
   ASSERT_EQ(file.size(), 314u + 221 + 217 + 6 + 221 + 221 + 4 * 414 + 221 + 6 + 221 + 686 + 2 * 579);
-  Workspace ws;
+  Database db;
   ScriptedHost host;
-  ASSERT_TRUE(DecodeDcf(ws, host, file));
+  bool filter = false;
+  ASSERT_TRUE(DecodeDcf(db, host, file, filter));
   EXPECT_TRUE(host.messages().empty());
-  const Database& db = ws.db;
 
   // Where each record's element has to be.
   const Node* panelNode = db.PanelNode;
@@ -379,19 +379,20 @@ TEST(DcfLayout, FileOf546RecordsLoadsAnd547AreRefused) {
       Record(f, 1, 220, {{1, U8(1)}, {2, U8(5)}, {3, U8(1 + i % 31)}, {206, U8(4)}});
     return f;
   };
+  bool filter = false;
   {
-    Workspace ws;
+    Database db;
     ScriptedHost host;
-    ASSERT_TRUE(DecodeDcf(ws, host, file(545)));
+    ASSERT_TRUE(DecodeDcf(db, host, file(545), filter));
     EXPECT_TRUE(host.messages().empty());
-    EXPECT_EQ(ws.db.Rs485Node->Children.size(), 545u);
+    EXPECT_EQ(db.Rs485Node->Children.size(), 545u);
   }
-  Workspace ws;
+  Database db;
   ScriptedHost host;
-  EXPECT_FALSE(DecodeDcf(ws, host, file(546)));
+  EXPECT_FALSE(DecodeDcf(db, host, file(546), filter));
   ASSERT_EQ(host.messages().size(), 1u);
   EXPECT_EQ(host.messages()[0].text, "Ошибка чтения файла"_w);
-  EXPECT_FALSE(ws.db.Exists());
+  EXPECT_FALSE(db.Exists());
 }
 
 }  // namespace
