@@ -5,10 +5,8 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
-#include "core_ops.h"
-#include "files/rom_file.h"
-#include "model/new_db.h"
 #include "exchange_form.h"
+#include "files/rom_file.h"
 #include "main_form.h"
 #include "qt_host.h"
 #include "qt_text.h"
@@ -24,9 +22,8 @@ constexpr std::string_view kNotSavedToFile = "База данных в файл 
 
 void MainForm::MenuDBNew() {
   editor_.ViewCardEnabled = false;
-  BeginRebuild();
-  const bool ok = CreateNewDB(ws_.db, host_);
-  EndRebuild();
+  const bool ok = doc_.CreateNew(host_);
+  ShowDatabase();
   if (ok) FinishCommand(ProgramTitle() + QStringLiteral("  -  новая база"), true);
 }
 
@@ -34,11 +31,9 @@ void MainForm::MenuDBReadDB() {
   const QString path = host_.OpenFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   host_.ConvertBegin();
   editor_.ViewCardEnabled = false;
-  BeginRebuild();
-  const bool ok = !path.isEmpty() && LoadDatabaseFile(ws_, host_, LocalPath(path));
+  const bool ok = !path.isEmpty() && doc_.LoadFile(host_, LocalPath(path));
   host_.ConvertEnd();
-  if (!path.isEmpty()) ExportLogClear(ws_.exportLog);
-  EndRebuild();
+  ShowDatabase();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(path), false);
   } else {
@@ -57,10 +52,8 @@ void MainForm::MenuDBReadHex() {
     return;
   }
   editor_.ViewCardEnabled = false;
-  BeginRebuild();
-  const bool ok = LoadRomFile(ws_, host_, LocalPath(path));
-  ExportLogClear(ws_.exportLog);
-  EndRebuild();
+  const bool ok = doc_.LoadRom(host_, LocalPath(path));
+  ShowDatabase();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(path), true);
   } else {
@@ -72,10 +65,10 @@ void MainForm::MenuDBReadHex() {
 void MainForm::MenuDBWriteDB() {
   const QString path = host_.SaveFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   host_.ConvertBegin();
-  const bool ok = !path.isEmpty() && SaveDatabaseFile(ws_, host_, LocalPath(path));
+  const bool ok = !path.isEmpty() && doc_.SaveFile(host_, LocalPath(path));
   host_.ConvertEnd();
   if (ok)
-    editor_.DBChanged = false;
+    doc_.SetDBChanged(false);
   else
     Say(kNotSavedToFile);
 }
@@ -108,9 +101,8 @@ bool MainForm::BuildImage(bool askNames) {
   request.IniFileName = LocalPath(iniFileName_);
   request.PrgFileName = LocalPath(prgFileName_);
   SetSettingsEnabled(false);
-  const bool ok = RunImageBuild(ws_, host_, request);
+  const bool ok = doc_.BuildImage(host_, request);
   SetSettingsEnabled(true);
-  RefreshListing();
   return ok;
 }
 
@@ -118,7 +110,7 @@ void MainForm::MenuDBWriteHex() {
   bool written = false;
   if (BuildImage(true)) {
     mainPageControl_->setCurrentWidget(tabSheetExportLog_);
-    written = WriteRomFile(host_, LocalPath(romFileName_), ws_.DBStoreArray);
+    written = WriteRomFile(host_, LocalPath(romFileName_), doc_.DBStoreArray());
   }
   if (!written) Say(kNotSavedToFile);
 }
@@ -126,10 +118,8 @@ void MainForm::MenuDBWriteHex() {
 void MainForm::MenuDBErace() {
   if (!host_.Ask(MessageIcon::Question, kTitleWarning, "Очистить базу данных?"_w)) return;
   editor_.ViewCardEnabled = false;
-  BeginRebuild();
-  const bool ok = EraceDB(ws_.db, host_);
-  if (ok) ExportLogClear(ws_.exportLog);
-  EndRebuild();
+  const bool ok = doc_.Erase(host_);
+  ShowDatabase();
   if (ok) FinishCommand(ProgramTitle(), false);
 }
 
@@ -146,10 +136,10 @@ int MainForm::RunExchange(int mode) {
   ExchangeSession::Body body;
   switch (m) {
     case ExchangeMode::ReadConfig:
-      body = [this](TransferContext& ctx) { ReadDBTransfer(ctx, ws_.DBReadArray); };
+      body = [this](TransferContext& ctx) { ReadDBTransfer(ctx, doc_.DBReadArray()); };
       break;
     case ExchangeMode::WriteConfig:
-      body = [this](TransferContext& ctx) { StoreDBTransfer(ctx, ws_.DBStoreArray); };
+      body = [this](TransferContext& ctx) { StoreDBTransfer(ctx, doc_.DBStoreArray()); };
       break;
     case ExchangeMode::WriteTexts:
       body = [this](TransferContext& ctx) { TextDBTransfer(ctx, textImage_); };
@@ -178,10 +168,8 @@ void MainForm::MenuDBLoad() {
     return;
   }
   editor_.ViewCardEnabled = false;
-  BeginRebuild();
-  const bool ok = LoadFromReadArray(ws_, host_);
-  ExportLogClear(ws_.exportLog);
-  EndRebuild();
+  const bool ok = doc_.LoadFromReadArray(host_);
+  ShowDatabase();
   if (ok) {
     FinishCommand(ProgramTitle() + QStringLiteral("  -  база прочитана из ППК"), true);
   } else {
@@ -203,11 +191,7 @@ void MainForm::MenuDBStore() {
 
 void MainForm::MenuTXTStore() {
   if (!PortOpen()) return;
-  host_.ConvertBegin();
-  const bool ok = BuildTextImage(ws_, host_, textImage_, checkFullConvert_->isChecked());
-  host_.ConvertEnd();
-  if (!ok) ExportLogClear(ws_.exportLog);
-  RefreshListing();
+  const bool ok = doc_.BuildTexts(host_, textImage_, checkFullConvert_->isChecked());
   if (ok) {
     mainPageControl_->setCurrentWidget(tabSheetExportLog_);
     if (RunExchange(static_cast<int>(ExchangeMode::WriteTexts)) == kExchangeSuccess) return;

@@ -13,7 +13,7 @@ namespace velkor::editor {
 void MainForm::BitBtnOutLogPrnClick() {
   QPrinter printer;
   if (!host_.ChoosePrinter(printer)) return;
-  if (ExportLogLinesCount(ws_.exportLog) == 0) return;
+  if (ExportLogLinesCount(doc_.Listing()) == 0) return;
   // Any range but the whole document prints the selected lines.
   const bool selectionOnly = printer.printRange() != QPrinter::AllPages;
   if (!PrintListing(printer, selectionOnly))
@@ -23,10 +23,10 @@ void MainForm::BitBtnOutLogPrnClick() {
 // The printer repeats the document for the copies asked in the dialog.
 bool MainForm::PrintListing(QPrinter& printer, bool selectionOnly) {
   QStringList lines;
-  for (int i = 0; i < ExportLogLinesCount(ws_.exportLog); ++i) {
+  for (int i = 0; i < ExportLogLinesCount(doc_.Listing()); ++i) {
     const QListWidgetItem* item = listViewExportLog_->item(i);
     if (selectionOnly && !(item && item->isSelected())) continue;
-    lines << Qs(ExportLogGetLine(ws_.exportLog, i));
+    lines << Qs(ExportLogGetLine(doc_.Listing(), i));
   }
   QTextDocument document;
   document.setDefaultFont(listViewExportLog_->font());

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,10 +21,21 @@
 #include <QVBoxLayout>
 
 #include "about_form.h"
-#include "core_ops.h"
+#include "cards/adapter_card.h"
+#include "cards/group_card.h"
+#include "cards/id_reader_card.h"
+#include "cards/keyboard_card.h"
+#include "cards/module_card.h"
+#include "cards/output_card.h"
+#include "cards/ppk_card.h"
+#include "cards/rooms_card.h"
+#include "cards/rs485_card.h"
+#include "cards/set_input_card.h"
+#include "cards/user_card.h"
+#include "cards/zone_card.h"
+#include "layout/byte_labels.h"
 #include "memory_view.h"
-#include "model/captions.h"
-#include "model/catalogues.h"
+#include "model/edit_commands.h"
 #include "qt_host.h"
 #include "qt_text.h"
 #include "tree_model.h"
@@ -45,13 +55,6 @@ namespace {
 constexpr int kClientWidth = 633;
 constexpr int kClientHeight = 434;
 
-QWidget* Page(QStackedWidget* stack, const char* name) {
-  auto* page = new QWidget(stack);
-  page->setObjectName(QString::fromLatin1(name));
-  stack->addWidget(page);
-  return page;
-}
-
 QLabel* FixedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -64,10 +67,13 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint),
-      host_(host) {
+      host_(host),
+      doc_(Variant::Current),
+      cardContext_{doc_, host_, dialogs_, editor_, [this] { ProcessViewCard(); },
+                   [this](std::string& value) { return ReadIdentifier(value); }} {
   setObjectName(QStringLiteral("MainForm"));
   host_.SetOwner(this);
-  host_.SetVariant(ws_.variant);
+  host_.SetVariant(doc_.variant());
   host_.SetBusyHandler([this](bool busy) { SetBusy(busy); });
 
   // 1. The fixed client area and the configuration tab.
@@ -91,11 +97,10 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
 
   // 2-3. Catalogues are built once by the core; the numbering tables and
   // both image buffers start empty.
-  ws_.registry.Clear();
-  ws_.DBReadArray.fill(0);
-  ws_.DBStoreArray.fill(0);
+  doc_.DBReadArray().fill(0);
+  doc_.DBStoreArray().fill(0);
   // 4. Service mode off.
-  ws_.ProtectionEnabled = 1;
+  doc_.ProtectionEnabled() = 1;
   ProtectionRefresh();
   // 5.
   setWindowTitle(ProgramTitle());
@@ -184,8 +189,8 @@ QWidget* MainForm::BuildConfTab() {
   ppkTreeView_->setObjectName(QStringLiteral("PPKTreeView"));
   groupTreeView_ = new DBTreeView(panelTreeView_);
   groupTreeView_->setObjectName(QStringLiteral("GroupTreeView"));
-  hardwareModel_ = new NodeTreeModel(ws_.db, true, this);
-  roomsModel_ = new NodeTreeModel(ws_.db, false, this);
+  hardwareModel_ = new NodeTreeModel(doc_, TreeId::Hardware, this);
+  roomsModel_ = new NodeTreeModel(doc_, TreeId::Rooms, this);
   ppkTreeView_->setModel(hardwareModel_);
   groupTreeView_->setModel(roomsModel_);
   left->addWidget(ppkTreeView_);
@@ -205,14 +210,21 @@ QWidget* MainForm::BuildConfTab() {
 
   for (DBTreeView* tree : {ppkTreeView_, groupTreeView_}) {
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, tree] { TreeSelectionChanged(tree); });
-    connect(tree, &QTreeView::doubleClicked, this, [this, tree] { TreeDoubleClicked(tree); });
-    connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& i) { TreeExpanded(tree, i); });
+            [this, tree] { DBTreeViewChange(tree); });
+    connect(tree, &QTreeView::doubleClicked, this, [this, tree] { DBTreeViewDblClick(tree); });
+    connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& i) { TreeViewOnExpanding(tree, i); });
     connect(tree, &QTreeView::collapsed, this, [this, tree](const QModelIndex& i) {
       auto* model = static_cast<NodeTreeModel*>(tree->model());
-      if (Node* n = model->NodeAt(i); n && !restoringTree_) n->Expanded = false;
+      if (!restoringTree_ && !doc_.Publishing()) doc_.SetExpanded(model->NodeAt(i), false);
     });
   }
+  // What a command changed is in the trees now: the views take the
+  // selection and the open branches from the core.
+  connect(&doc_, &Document::published, this, [this] {
+    RestoreTreeView(ppkTreeView_);
+    RestoreTreeView(groupTreeView_);
+  });
+  connect(&doc_, &Document::listingChanged, this, &MainForm::RefreshListing);
   connect(tabSetTree_, &QTabBar::currentChanged, this, [this](int index) {
     editor_.TreeTabIndex = index;
     ProcessViewCard();
@@ -225,46 +237,7 @@ QWidget* MainForm::BuildConfTab() {
   pageControlDB_ = new QStackedWidget(panelDB_);
   pageControlDB_->setObjectName(QStringLiteral("PageControlDB"));
   pageControlDB_->setFrameShape(QFrame::StyledPanel);
-  pages_.PPK = Page(pageControlDB_, "TabSheetPPK");
-  pages_.R485 = Page(pageControlDB_, "TabSheet485");
-  pages_.Controller = Page(pageControlDB_, "TabSheetController");
-  pages_.Adapter = Page(pageControlDB_, "TabSheetAdapter");
-  pages_.Keyboard = Page(pageControlDB_, "TabSheetKeyboard");
-  pages_.Group = Page(pageControlDB_, "TabSheetGroup");
-  pages_.Zone = Page(pageControlDB_, "TabSheetZone");
-  pages_.Output = Page(pageControlDB_, "TabSheetOutput");
-  pages_.SetInput = Page(pageControlDB_, "TabSheetSetInput");
-  pages_.IDReader = Page(pageControlDB_, "TabSheetIDReader");
-  pages_.User = Page(pageControlDB_, "TabSheetUser");
-  pages_.Rooms = Page(pageControlDB_, "TabSheetRooms");
-
-  // The panel card's protocol list: ProtectionRefresh fills it.
-  {
-    auto* layout = new QVBoxLayout(pages_.PPK);
-    layout->addWidget(FixedLabel(QStringLiteral("Протокол связи ППК:"), pages_.PPK));
-    auto* combo = new QComboBox(pages_.PPK);
-    combo->setObjectName(QStringLiteral("ComboBoxPPKWorkRegim"));
-    combo->setMaxVisibleItems(11);
-    layout->addWidget(combo);
-    layout->addStretch();
-    connect(combo, &QComboBox::activated, this, [this, combo](int item) {
-      TPPK* ppk = ws_.db.Panel();
-      if (!ppk || item < 0) return;
-      ppk->Protocol = static_cast<byte>(combo->itemData(item).toInt());
-      editor_.DBChanged = true;
-    });
-  }
-  // Adding comes with the element cards; the buttons are there already.
-  auto addButton = [](QWidget* page, const char* name, const QString& caption) {
-    auto* layout = new QVBoxLayout(page);
-    auto* button = new QPushButton(caption, page);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setEnabled(false);
-    layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch();
-  };
-  addButton(pages_.R485, "BitBtn485ADDAdapter", QStringLiteral("Добавить адаптер / клавиатуру"));
-  addButton(pages_.Rooms, "BitBtnUsersListAdd", QStringLiteral("Добавить пользователя"));
+  BuildCards();
 
   right->addWidget(pageControlDB_);
   auto* buttons = new QHBoxLayout();
@@ -272,10 +245,9 @@ QWidget* MainForm::BuildConfTab() {
   bitBtnDBDel_ = new QPushButton(QStringLiteral("Удалить"), panelDB_);
   bitBtnDBDel_->setObjectName(QStringLiteral("BitBtnDBDel"));
   bitBtnDBDel_->setEnabled(false);
+  connect(bitBtnDBDel_, &QPushButton::clicked, this, &MainForm::BitBtnDBDelEvent);
   buttons->addWidget(bitBtnDBDel_);
   right->addLayout(buttons);
-
-  BuildEditButtons();
 
   row->addWidget(panelTreeView_);
   row->addWidget(panelDB_, 1);
@@ -447,7 +419,7 @@ QWidget* MainForm::BuildMemoryTab() {
 // A new database or a load is possible only while there is none; the
 // other commands need one.
 void MainForm::RefreshMenus() {
-  const bool open = ws_.db.Exists();
+  const bool open = doc_.Db().Exists();
   menuDBNew_->setEnabled(!open);
   menuDBLoad_->setEnabled(!open);
   menuDBRead_->menuAction()->setEnabled(!open);
@@ -459,7 +431,7 @@ void MainForm::RefreshMenus() {
 
 void MainForm::RefreshListing() {
   listViewExportLog_->clear();
-  for (const std::string& line : ws_.exportLog.Lines) listViewExportLog_->addItem(Qs(line));
+  for (const std::string& line : doc_.Listing().Lines) listViewExportLog_->addItem(Qs(line));
 }
 
 void MainForm::SetBusy(bool busy) {
@@ -468,30 +440,20 @@ void MainForm::SetBusy(bool busy) {
   mainPageControl_->setEnabled(!busy);
 }
 
-void MainForm::BeginRebuild() {
-  hardwareModel_->Freeze();
-  roomsModel_->Freeze();
-}
-
-void MainForm::EndRebuild() {
-  hardwareModel_->Thaw();
-  roomsModel_->Thaw();
-  RestoreTreeView(ppkTreeView_);
-  RestoreTreeView(groupTreeView_);
-  panelTreeView_->setVisible(ws_.db.Exists());
-  if (ws_.db.Exists()) mainPageControl_->setCurrentWidget(tabSheetConf_);
+void MainForm::ShowDatabase() {
+  panelTreeView_->setVisible(doc_.Db().Exists());
+  if (doc_.Db().Exists()) mainPageControl_->setCurrentWidget(tabSheetConf_);
   RefreshMenus();
-  RefreshListing();
 }
 
-// The view takes the expanded flags and the selection the core keeps.
 void MainForm::RestoreTreeView(DBTreeView* tree) {
   auto* model = static_cast<NodeTreeModel*>(tree->model());
+  const Tree& core = model->Hardware() ? doc_.Db().Hardware : doc_.Db().Rooms;
   restoringTree_ = true;
-  ForEachNode(model->CoreTree(), [&](Node& node) {
+  ForEachNode(core, [&](Node& node) {
     if (node.Expanded) tree->expand(model->IndexOf(&node));
   });
-  if (Node* selected = model->CoreTree().Selected)
+  if (const Node* selected = core.Selected)
     tree->selectionModel()->setCurrentIndex(model->IndexOf(selected), QItemSelectionModel::ClearAndSelect);
   restoringTree_ = false;
 }
@@ -499,8 +461,8 @@ void MainForm::RestoreTreeView(DBTreeView* tree) {
 void MainForm::FinishCommand(const QString& caption, bool changed) {
   setWindowTitle(caption);
   editor_.ViewCardEnabled = true;
-  editor_.DBChanged = changed;
-  ProcessDataBase(ws_.db);
+  doc_.SetDBChanged(changed);
+  doc_.Recount();
   ProcessViewCard();
 }
 
@@ -508,21 +470,42 @@ void MainForm::Say(std::string_view cp1251) { ShowWarning(host_, cp1251); }
 
 // ---- trees and cards
 
-void MainForm::TreeSelectionChanged(DBTreeView* tree) {
-  if (restoringTree_) return;
+template <class C>
+C* MainForm::AddCard() {
+  auto* card = new C(cardContext_, pageControlDB_);
+  pageControlDB_->addWidget(card);
+  return card;
+}
+
+void MainForm::BuildCards() {
+  ppkCard_ = AddCard<PPKCard>();
+  rs485Card_ = AddCard<Rs485Card>();
+  moduleCard_ = AddCard<ModuleCard>();
+  adapterCard_ = AddCard<AdapterCard>();
+  keyboardCard_ = AddCard<KeyboardCard>();
+  groupCard_ = AddCard<GroupCard>();
+  zoneCard_ = AddCard<ZoneCard>();
+  outputCard_ = AddCard<OutputCard>();
+  setInputCard_ = AddCard<SetInputCard>();
+  idReaderCard_ = AddCard<IDReaderCard>();
+  userCard_ = AddCard<UserCard>();
+  roomsCard_ = AddCard<RoomsCard>();
+}
+
+void MainForm::DBTreeViewChange(DBTreeView* tree) {
+  if (restoringTree_ || doc_.Publishing()) return;
   auto* model = static_cast<NodeTreeModel*>(tree->model());
-  model->CoreTree().Selected = model->NodeAt(tree->currentIndex());
+  doc_.Select(model->Which(), model->NodeAt(tree->currentIndex()));
   ProcessViewCard();
 }
 
 // The core chooses the card (ChooseCard); the window shows the visible
-// tree, the base module's caption, the selection and the card page.
+// tree, the base module's caption, the selection and the card.
 void MainForm::ProcessViewCard() {
   EditorState& e = editor_;
   if (!e.ViewCardEnabled) return;
-  const std::string baseCaption = ws_.db.BaseModuleNode ? ws_.db.BaseModuleNode->Caption : std::string();
-  RefreshModuleCaptions(ws_.db);
-  const CardChoice choice = ChooseCard(ws_.db, e.TreeTabIndex);
+  doc_.RefreshModuleCaptions();
+  const CardChoice choice = ChooseCard(doc_.Db(), e.TreeTabIndex);
   e.CurrentElement = choice.Current;
   if (choice.Page) {
     e.ActivePage = *choice.Page;
@@ -536,47 +519,46 @@ void MainForm::ProcessViewCard() {
     const QSignalBlocker block(tabSetTree_);
     tabSetTree_->setCurrentIndex(e.TreeTabIndex);
   }
-  if (ws_.db.BaseModuleNode && ws_.db.BaseModuleNode->Caption != baseCaption)
-    hardwareModel_->CaptionChanged(ws_.db.BaseModuleNode);
 
   DBTreeView* tree = hardwareShown ? ppkTreeView_ : groupTreeView_;
-  NodeTreeModel* model = hardwareShown ? hardwareModel_ : roomsModel_;
-  if (Node* selected = model->CoreTree().Selected) {
-    restoringTree_ = true;
-    tree->selectionModel()->setCurrentIndex(model->IndexOf(selected), QItemSelectionModel::ClearAndSelect);
-    restoringTree_ = false;
-  }
+  RestoreTreeView(tree);
 
-  QWidget* page = nullptr;
+  QWidget* card = nullptr;
   switch (e.ActivePage) {
     case CardPage::None: break;
-    case CardPage::PPK: page = pages_.PPK; break;
-    case CardPage::Rs485: page = pages_.R485; break;
-    case CardPage::Module: page = pages_.Controller; break;
-    case CardPage::Adapter: page = pages_.Adapter; break;
-    case CardPage::Keyboard: page = pages_.Keyboard; break;
-    case CardPage::Group: page = pages_.Group; break;
-    case CardPage::Zone: page = pages_.Zone; break;
-    case CardPage::Output: page = pages_.Output; break;
-    case CardPage::SetInput: page = pages_.SetInput; break;
-    case CardPage::IDReader: page = pages_.IDReader; break;
-    case CardPage::User: page = pages_.User; break;
-    case CardPage::Rooms: page = pages_.Rooms; break;
+    case CardPage::PPK: ppkCard_->ShowPPK(); card = ppkCard_; break;
+    case CardPage::Rs485: rs485Card_->Show485(); card = rs485Card_; break;
+    case CardPage::Module: moduleCard_->ShowModule(); card = moduleCard_; break;
+    case CardPage::Adapter: adapterCard_->ShowAdapter(); card = adapterCard_; break;
+    case CardPage::Keyboard: keyboardCard_->ShowKeyboard(); card = keyboardCard_; break;
+    case CardPage::Group: groupCard_->ShowGroup(); card = groupCard_; break;
+    case CardPage::Zone: zoneCard_->ShowZone(); card = zoneCard_; break;
+    case CardPage::Output: outputCard_->ShowOutput(); card = outputCard_; break;
+    case CardPage::SetInput: setInputCard_->ShowSetInput(); card = setInputCard_; break;
+    case CardPage::IDReader: idReaderCard_->ShowIDReader(); card = idReaderCard_; break;
+    case CardPage::User: userCard_->ShowUser(); card = userCard_; break;
+    case CardPage::Rooms: roomsCard_->ShowRooms(); card = roomsCard_; break;
   }
-  if (!page) {
+  if (!card) {
     panelDB_->setVisible(false);
     return;
   }
-  ShowEditButtons();
-  pageControlDB_->setCurrentWidget(page);
-  if (page == pages_.PPK) ProtectionRefresh();
+  bitBtnDBDel_->setProperty("deleteAllowed", e.BitBtnDBDelEnabled);
+  bitBtnDBDel_->setEnabled(e.BitBtnDBDelEnabled);
+  pageControlDB_->setCurrentWidget(card);
   panelDB_->setVisible(true);
 }
 
-void MainForm::TreeDoubleClicked(DBTreeView* tree) {
+void MainForm::BitBtnDBDelEvent() {
+  RunEditCommand(cardContext_, [this](Database& db) {
+    return DeleteShownElement(db, host_, editor_.ActivePage, editor_.TreeTabIndex);
+  });
+}
+
+void MainForm::DBTreeViewDblClick(DBTreeView* tree) {
   const bool fromHardware = tree == ppkTreeView_;
-  Tree& source = fromHardware ? ws_.db.Hardware : ws_.db.Rooms;
-  Tree& target = fromHardware ? ws_.db.Rooms : ws_.db.Hardware;
+  const Tree& source = fromHardware ? doc_.Db().Hardware : doc_.Db().Rooms;
+  const Tree& target = fromHardware ? doc_.Db().Rooms : doc_.Db().Hardware;
   if (!source.Selected || !source.Selected->Data || target.Empty()) return;
   const Element* picked = source.Selected->Data;
   const bool jumps = std::holds_alternative<TZone>(*picked) || std::holds_alternative<TIDReader>(*picked) ||
@@ -584,7 +566,7 @@ void MainForm::TreeDoubleClicked(DBTreeView* tree) {
   if (!jumps) return;
   for (Node* node : NodesInIndexOrder(target)) {
     if (node->Data && node->Data->index() == picked->index() && ElementObject(*node->Data) == ElementObject(*picked)) {
-      target.Selected = node;
+      doc_.Select(fromHardware ? TreeId::Rooms : TreeId::Hardware, node);
       editor_.TreeTabIndex = fromHardware ? 1 : 0;
       {
         const QSignalBlocker block(tabSetTree_);
@@ -596,39 +578,32 @@ void MainForm::TreeDoubleClicked(DBTreeView* tree) {
 }
 
 // Opening a root closes everything below it first.
-void MainForm::TreeExpanded(DBTreeView* tree, const QModelIndex& index) {
+void MainForm::TreeViewOnExpanding(DBTreeView* tree, const QModelIndex& index) {
   auto* model = static_cast<NodeTreeModel*>(tree->model());
-  Node* node = model->NodeAt(index);
-  if (!node || restoringTree_) return;
-  const bool root = node == (model->Hardware() ? ws_.db.PanelNode : ws_.db.RoomsNode);
+  const Node* node = model->NodeAt(index);
+  if (!node || restoringTree_ || doc_.Publishing()) return;
+  const bool root = node == (model->Hardware() ? doc_.Db().PanelNode : doc_.Db().RoomsNode);
   if (root) {
     restoringTree_ = true;
-    ForEachNode(model->CoreTree(), [](Node& n) { n.Expanded = false; });
+    ForEachNode(model->Hardware() ? doc_.Db().Hardware : doc_.Db().Rooms,
+                [this](Node& n) { doc_.SetExpanded(&n, false); });
     tree->collapseAll();
     tree->expand(index);
     restoringTree_ = false;
   }
-  node->Expanded = true;
+  doc_.SetExpanded(node, true);
 }
 
 // ---- service mode
 
 void MainForm::ProtectionRefresh() {
-  const bool protectedMode = ws_.ProtectionEnabled == 1;
-  const int at = mainPageControl_->indexOf(tabSheetDBArrays_);
-  mainPageControl_->setTabVisible(at, !protectedMode);
-  auto* combo = pages_.PPK->findChild<QComboBox*>(QStringLiteral("ComboBoxPPKWorkRegim"));
-  const Catalogues& cat = CataloguesFor(ws_.variant);
-  const auto& rows = protectedMode ? cat.ProtocolsReduced : cat.ProtocolsFull;
-  combo->clear();
-  for (const ProtocolRow& row : rows) combo->addItem(Qs(row.Label), row.Code);
-  combo->setCurrentIndex(-1);
-  if (const TPPK* ppk = ws_.db.Panel(); ppk && !rows.empty())
-    combo->setCurrentIndex(ProtocolRowOf(rows, ppk->Protocol));
+  const bool protectedMode = doc_.ProtectionEnabled() == 1;
+  mainPageControl_->setTabVisible(mainPageControl_->indexOf(tabSheetDBArrays_), !protectedMode);
+  ppkCard_->ShowProtocols();
 }
 
 void MainForm::MenuHelpAbout() {
-  AboutForm about(ws_.ProtectionEnabled, this);
+  AboutForm about(doc_.ProtectionEnabled(), this);
   about.exec();
   ProtectionRefresh();
 }
@@ -641,7 +616,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (editor_.DBChanged &&
+  if (doc_.DBChanged() &&
       !host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w)) {
     event->ignore();
     return;
@@ -678,7 +653,7 @@ void MainForm::UpdatePortKeys() {
 void MainForm::BitBtnShowArraysClick() {
   stringGrid_->setColumnWidth(0, 38);
   stringGrid_->setColumnWidth(9, 20);
-  gridModel_->Fill(ws_.DBReadArray, ws_.DBStoreArray);
+  gridModel_->Fill(doc_.DBReadArray(), doc_.DBStoreArray());
 }
 
 void MainForm::StringGridSelectCell(const QModelIndex& index) {
@@ -690,7 +665,7 @@ void MainForm::StringGridSelectCell(const QModelIndex& index) {
     return;
   }
   labelGridPosition_->setText(GridPositionText(offset));
-  labelBasePosition_->setText(QString::fromStdString(ImageByteText(ws_.variant, offset)));
+  labelBasePosition_->setText(QString::fromStdString(ImageByteLabel(doc_.variant(), offset)));
 }
 
 }  // namespace velkor::editor

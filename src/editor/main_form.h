@@ -1,16 +1,18 @@
 #pragma once
-// TMainForm: the whole program as the user sees it. It owns the workspace
-// (the core's database, image buffers, listing and editor state) and the
-// serial port, shows them, and runs every menu command on the main thread.
+// TMainForm: the whole program as the user sees it. It owns the document
+// (the core's database with its image buffers and listing), the editor's
+// state and the serial port, composes the trees, the cards and the other
+// pages, and runs every menu command on the main thread.
 
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
 #include <functional>
 
+#include "cards/card.h"
+#include "document.h"
 #include "editor_state.h"
 #include "host/number_dialogs.h"
-#include "image/workspace.h"
 #include "link/com_port.h"
 #include "link/transfers.h"
 
@@ -30,10 +32,22 @@ class QPrinter;
 
 namespace velkor::editor {
 
+class AdapterCard;
 class DBTreeView;
+class GroupCard;
+class IDReaderCard;
+class KeyboardCard;
 class MemoryGridModel;
+class ModuleCard;
 class NodeTreeModel;
+class OutputCard;
+class PPKCard;
 class QtHost;
+class RoomsCard;
+class Rs485Card;
+class SetInputCard;
+class UserCard;
+class ZoneCard;
 
 // The application's title, style, fonts and Russian standard buttons.
 void InitApplication(QApplication& app);
@@ -50,8 +64,8 @@ class MainForm : public QMainWindow {
   MainForm(QtHost& host, const QStringList& arguments, QWidget* parent = nullptr);
   ~MainForm() override;
 
-  Workspace& Ws() { return ws_; }
-  EditorState& Editor() { return editor_; }
+  Document& Doc() { return doc_; }
+  const EditorState& Editor() const { return editor_; }
   FRout& Port() { return port_; }
   const TextImageArray& TextImage() const { return textImage_; }
   NodeTreeModel& HardwareModel() { return *hardwareModel_; }
@@ -92,9 +106,9 @@ class MainForm : public QMainWindow {
   void MenuDBErace();
   void MenuHelpAbout();
 
-  // Around a command that rebuilds the trees.
-  void BeginRebuild();
-  void EndRebuild();
+  // After a command that rebuilt the trees: the tree panel, the menus and
+  // the configuration page.
+  void ShowDatabase();
   // Common ending of the commands: caption, ViewCardEnabled, DBChanged,
   // ProcessDataBase, ProcessViewCard.
   void FinishCommand(const QString& caption, bool changed);
@@ -112,10 +126,16 @@ class MainForm : public QMainWindow {
   int RunExchange(int mode);
 
   // Trees and cards.
-  void TreeSelectionChanged(DBTreeView* tree);
-  void TreeDoubleClicked(DBTreeView* tree);
-  void TreeExpanded(DBTreeView* tree, const QModelIndex& index);
+  void BuildCards();
+  // A card on its page of PageControlDB.
+  template <class C>
+  C* AddCard();
+  void DBTreeViewChange(DBTreeView* tree);
+  void DBTreeViewDblClick(DBTreeView* tree);
+  void TreeViewOnExpanding(DBTreeView* tree, const QModelIndex& index);
+  // The view takes the open branches and the selection the core keeps.
   void RestoreTreeView(DBTreeView* tree);
+  void BitBtnDBDelEvent();
 
   // The port group of the settings tab.
   void SetPortLabel(const QString& text, const QColor& color);
@@ -126,33 +146,16 @@ class MainForm : public QMainWindow {
   // The eight port buttons are shown (the Choosing state).
   bool PortChoosing() const;
 
-  // Adding and deleting elements (edit_buttons.cpp): the add buttons of the
-  // cards, the resource blocks and "Удалить".
-  void BuildEditButtons();
-  void ShowEditButtons();
-  // Runs an add or delete command of the core and shows the result.
-  void RunEditCommand(const std::function<bool()>& command);
-  void BitBtnPPKAddModuleClick();
-  void BitBtn485AddClick();
-  void BitBtnUsersListAddClick();
-  void BitBtnDBDelEvent();
-  struct ResourceBlock {
-    std::array<QPushButton*, 4> Add{};
-    std::array<QLabel*, 4> Total{}, Used{};
-  };
-  ResourceBlock BuildResourceBlock(QWidget* page, const char* prefix);
-  void ShowResourceBlock(const ResourceBlock& block);
-  ResourceBlock moduleResources_, adapterResources_;
-
   // The listing and the memory view.
   void BitBtnOutLogPrnClick();
   void BitBtnShowArraysClick();
   void StringGridSelectCell(const QModelIndex& index);
 
   QtHost& host_;
-  Workspace ws_;
+  Document doc_;
   EditorState editor_;
   NumberDialogs dialogs_;  // the number dialogs' fields, kept between showings
+  CardContext cardContext_;
   FRout port_;
 
   QTabWidget* mainPageControl_ = nullptr;
@@ -184,10 +187,18 @@ class MainForm : public QMainWindow {
   QWidget* panelDB_ = nullptr;
   QStackedWidget* pageControlDB_ = nullptr;
   QPushButton* bitBtnDBDel_ = nullptr;
-  struct Pages {
-    QWidget *PPK, *R485, *Controller, *Adapter, *Keyboard, *Group, *Zone, *Output, *SetInput, *IDReader, *User,
-        *Rooms;
-  } pages_{};
+  PPKCard* ppkCard_ = nullptr;
+  Rs485Card* rs485Card_ = nullptr;
+  ModuleCard* moduleCard_ = nullptr;
+  AdapterCard* adapterCard_ = nullptr;
+  KeyboardCard* keyboardCard_ = nullptr;
+  GroupCard* groupCard_ = nullptr;
+  ZoneCard* zoneCard_ = nullptr;
+  OutputCard* outputCard_ = nullptr;
+  SetInputCard* setInputCard_ = nullptr;
+  IDReaderCard* idReaderCard_ = nullptr;
+  UserCard* userCard_ = nullptr;
+  RoomsCard* roomsCard_ = nullptr;
   bool restoringTree_ = false;
   bool busy_ = false;  // a conversion runs
 

@@ -1,24 +1,21 @@
 #pragma once
-// An item model over one of the core's trees. The core owns the nodes; the
-// model only shows them. Commands that rebuild a tree freeze the model first
-// (it then shows nothing, so no view can reach a freed node while the
-// conversions let events through) and thaw it afterwards.
+// An item model over one of the document's trees as the document last
+// published it. The document announces every change, and the model passes
+// it on as exact row insertions, removals and caption changes, or as a
+// reset where a whole tree was rebuilt (a load, an erase, a new sort).
 
 #include <QAbstractItemModel>
 
-#include "model/database.h"
+#include "document.h"
 
 namespace velkor::editor {
-
-// How a node is drawn.
-enum class NodeKind { Plain, PanelRoot, Rs485, Adapter, Group, Other, RoomsRoot };
 
 class NodeTreeModel : public QAbstractItemModel {
   Q_OBJECT
  public:
   enum Roles { KindRole = Qt::UserRole + 1 };
 
-  NodeTreeModel(Database& db, bool hardware, QObject* parent = nullptr);
+  NodeTreeModel(Document& doc, TreeId tree, QObject* parent = nullptr);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -27,25 +24,19 @@ class NodeTreeModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  bool Hardware() const { return hardware_; }
-  Tree& CoreTree() const { return hardware_ ? db_.Hardware : db_.Rooms; }
-  Node* NodeAt(const QModelIndex& index) const;
+  TreeId Which() const { return tree_; }
+  bool Hardware() const { return tree_ == TreeId::Hardware; }
+  // The core's node of an index, and the index of a node.
+  const Node* NodeAt(const QModelIndex& index) const;
   QModelIndex IndexOf(const Node* node) const;
-  NodeKind KindOf(const Node* node) const;
-
-  void Freeze();
-  void Thaw();
-  bool Frozen() const { return frozen_; }
-  // A node's caption was changed by the core.
-  void CaptionChanged(const Node* node);
 
  private:
-  const std::vector<std::unique_ptr<Node>>& Siblings(const Node* node) const;
-  int RowOf(const Node* node) const;
+  const ShownNode* ShownAt(const QModelIndex& index) const;
+  QModelIndex IndexOfShown(const ShownNode* shown) const;
+  const std::vector<std::unique_ptr<ShownNode>>& ChildrenOf(const ShownNode* shown) const;
 
-  Database& db_;
-  bool hardware_;
-  bool frozen_ = false;
+  Document& doc_;
+  TreeId tree_;
 };
 
 }  // namespace velkor::editor

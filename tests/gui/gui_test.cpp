@@ -33,6 +33,12 @@
 #include "memory_view.h"
 #include "qt_host.h"
 #include "qt_text.h"
+#include "cards/reaction_combo.h"
+#include "cards/serial_number_edit.h"
+#include "cards/two_part_edit.h"
+#include "host/scripted_host.h"
+#include "model/compose.h"
+#include "model/new_db.h"
 #include "tree_model.h"
 
 using namespace velkor;
@@ -55,6 +61,7 @@ class TestHost : public QtHost {
   void ShowBox(MessageIcon, const QString& title, const QString& text) override { boxes.push_back({title, text}); }
   bool Ask(MessageIcon, std::string_view title, std::string_view text) override {
     questions.push_back({Qs(title), QsMessage(text)});
+    if (whileAsking) whileAsking();
     if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();
@@ -85,6 +92,8 @@ class TestHost : public QtHost {
   std::vector<Box> questions;
   std::deque<bool> answers;
   std::deque<QString> files;
+  // Runs while a question is up, before it is answered.
+  std::function<void()> whileAsking;
   QString pdfPath;
   bool printSelection = false;
 };
@@ -156,6 +165,7 @@ struct DialogAnswer {
   std::vector<std::pair<const char*, QString>> edits;
   int typeItem = -1;
   bool ok = true;
+  std::function<void()> whileOpen = {};  // runs once the dialog is up, before the answer
 };
 
 // Answers the next number dialogs in turn as they come up; a failed closing
@@ -182,6 +192,7 @@ void AnswerDialogs(std::vector<DialogAnswer> answers, QStringList* log) {
     if (!modal || modal->objectName() != QString::fromLatin1(queue->front().dialog)) return;
     const DialogAnswer a = queue->front();
     queue->pop_front();
+    if (a.whileOpen) a.whileOpen();
     for (const auto& [name, text] : a.edits) Find<QLineEdit>(modal, name)->setText(text);
     if (a.typeItem >= 0) Find<QComboBox>(modal, "ComboBoxSAType")->setCurrentIndex(a.typeItem);
     QPointer<QWidget> dialog(modal);
@@ -212,9 +223,25 @@ class GuiTest : public QObject {
   }
   void NewDatabase() {
     Action(form_.get(), "MenuDBNew")->trigger();
-    QVERIFY(form_->Ws().db.Exists());
+    QVERIFY(form_->Doc().Db().Exists());
   }
   QWidget* CurrentCard() { return Find<QStackedWidget>(form_.get(), "PageControlDB")->currentWidget(); }
+  // What the user sees of the visible tree: the caption of its selected
+  // node, or "hidden" when the tree or its nodes are not shown.
+  QString VisibleTree() {
+    auto* tree = Find<QTreeView>(form_.get(), form_->Editor().TreeTabIndex == 0 ? "PPKTreeView" : "GroupTreeView");
+    if (!Find<QWidget>(form_.get(), "PanelTreeView")->isVisible() || !tree->isVisible() ||
+        tree->model()->rowCount() == 0)
+      return QStringLiteral("hidden");
+    return tree->currentIndex().data().toString();
+  }
+  // Selects a node in its tree, the way a click does.
+  void Select(const Node* node, bool rooms) {
+    Find<QTabBar>(form_.get(), "TabSetTree")->setCurrentIndex(rooms ? 1 : 0);
+    auto* tree = Find<QTreeView>(form_.get(), rooms ? "GroupTreeView" : "PPKTreeView");
+    NodeTreeModel& model = rooms ? form_->RoomsModel() : form_->HardwareModel();
+    tree->setCurrentIndex(model.IndexOf(node));
+  }
 
  private slots:
   void initTestCase() {
@@ -224,7 +251,7 @@ class GuiTest : public QObject {
               QStringLiteral("/nonexistent/com%1").arg(n).toLatin1());
   }
   void cleanup() {
-    if (form_) form_->Editor().DBChanged = false;
+    if (form_) form_->Doc().SetDBChanged(false);
     form_.reset();
     host_.reset();
   }
@@ -270,7 +297,7 @@ class GuiTest : public QObject {
     MainForm& f = Open();
     NewDatabase();
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  новая база"));
-    QVERIFY(f.Editor().DBChanged);
+    QVERIFY(f.Doc().DBChanged());
     QVERIFY(!Action(&f, "MenuDBNew")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBLoad")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBReadAction")->isEnabled());
@@ -285,14 +312,15 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBErace")->trigger();
     QCOMPARE(host_->questions.back().text, QStringLiteral("Очистить базу данных?"));
     QCOMPARE(host_->questions.back().title, QStringLiteral("Внимание"));
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().Db().Exists());
     host_->answers = {true};
     Action(&f, "MenuDBErace")->trigger();
-    QVERIFY(!f.Ws().db.Exists());
+    QVERIFY(!f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle());
-    QVERIFY(!f.Editor().DBChanged);
-    QVERIFY(Action(&f, "MenuDBNew")->isEnabled());
-    QVERIFY(!Action(&f, "MenuDBErace")->isEnabled());
+    QVERIFY(!f.Doc().DBChanged());
+    for (const char* name : {"MenuDBNew", "MenuDBLoad", "MenuDBReadAction"}) QVERIFY2(Action(&f, name)->isEnabled(), name);
+    for (const char* name : {"MenuDBWriteAction", "MenuDBStore", "MenuTXTStore", "MenuDBErace"})
+      QVERIFY2(!Action(&f, name)->isEnabled(), name);
     QVERIFY(!Find<QWidget>(&f, "PanelTreeView")->isVisible());
   }
 
@@ -351,6 +379,114 @@ class GuiTest : public QObject {
     ppk->collapse(panel);
     ppk->expand(panel);
     for (int r = 0; r < hw.rowCount(panel); ++r) QVERIFY(!ppk->isExpanded(hw.index(r, 0, panel)));
+  }
+
+  // While a delete question or a number dialog is up the user still sees
+  // both trees, with the element the command works on selected; what the
+  // command changes reaches the trees as rows added and removed.
+  void treesStayWhileACommandAsks() {
+    MainForm& f = Open();
+    NewDatabase();
+    Node *sv3 = nullptr, *iv4 = nullptr, *ir4 = nullptr, *chtr = nullptr, *pu8 = nullptr, *iv2 = nullptr;
+    Node *zone = nullptr, *output = nullptr, *set = nullptr, *tm = nullptr, *admin = nullptr, *user = nullptr;
+    QVERIFY(f.Doc().Edit([&](Database& db) {
+      sv3 = &AddBusDeviceNode(db, 0, 1);
+      iv4 = &AddBusDeviceNode(db, 5, 2);
+      ir4 = &AddBusDeviceNode(db, 6, 3);
+      chtr = &AddBusDeviceNode(db, 7, 4);
+      pu8 = &AddBusDeviceNode(db, 2, 5);
+      iv2 = &AddBusDeviceNode(db, 4, 6);
+      zone = &AddZoneNode(db, *sv3, 1, GroupNode(db, 1), 1);
+      output = &AddOutputNode(db, *iv4, 1);
+      set = &AddSetInputNode(db, *ir4, 1, GroupNode(db, 2));
+      tm = &AddIDReaderNode(db, *chtr, 1, &GroupNode(db, 3));
+      admin = &AddUserNode(db, 1);
+      user = &AddUserNode(db, 2);
+      ProcessDataBase(db);
+      return true;
+    }));
+    const Node* zoneInRooms = nullptr;
+    for (Node* n : NodesInIndexOrder(f.Doc().Db().Rooms))
+      if (n->Data == zone->Data) zoneInRooms = n;
+
+    struct Case {
+      const char* what;
+      const Node* node;
+      bool rooms;
+      const char* button;
+      const char* dialog;  // nullptr: a question comes
+      const char* question;
+    };
+    const Case cases[] = {
+        {"zone", zone, false, "BitBtnDBDel", nullptr, "Удалить шлейф?"},
+        {"zone in its group", zoneInRooms, true, "BitBtnDBDel", nullptr, "Удалить шлейф?"},
+        {"output", output, false, "BitBtnDBDel", nullptr, "Удалить управляемый выход?"},
+        {"SET input", set, false, "BitBtnDBDel", nullptr, "Удалить вход SET?"},
+        {"TM input", tm, false, "BitBtnDBDel", nullptr, "Удалить ТМ вход?"},
+        {"keyboard", pu8, false, "BitBtnDBDel", nullptr, "Удалить указанную клавиатуру?"},
+        {"adapter", iv2, false, "BitBtnDBDel", nullptr, "Удалить указанный адаптер?"},
+        {"module", f.Doc().Db().KeyboardModuleNode, false, "BitBtnDBDel", nullptr, "Удалить указанный модуль?"},
+        {"user", user, true, "BitBtnDBDel", nullptr, "Удалить указанного пользователя?"},
+        {"administrator", admin, true, "BitBtnDBDel", nullptr, "Удалить администратора?"},
+        {"bus device", f.Doc().Db().Rs485Node, false, "BitBtn485ADDAdapter", "TAdapterForm", nullptr},
+        {"module dialog", f.Doc().Db().PanelNode, false, "BitBtnPPKAddModule", "TControllerForm", nullptr},
+        {"zone dialog", sv3, false, "BitBtnAdapterZoneAdd", "TZoneForm", nullptr},
+        {"output dialog", iv4, false, "BitBtnAdapterOutputAdd", "TOutputForm", nullptr},
+        {"SET input dialog", ir4, false, "BitBtnAdapterSetInputAdd", "TSetInputForm", nullptr},
+        {"TM input: question, then dialog", chtr, false, "BitBtnAdapterReaderAdd", "TIDReaderForm",
+         "Данный вход будет принадлежать одной группе?"},
+        {"user dialog", f.Doc().Db().RoomsNode, true, "BitBtnUsersListAdd", "TUserForm", nullptr},
+    };
+    for (const Case& c : cases) {
+      Select(c.node, c.rooms);
+      const QString selected = Qs(c.node->Caption);
+      QCOMPARE(VisibleTree(), selected);
+      QStringList seen, log;
+      host_->questions.clear();
+      host_->answers = {c.dialog != nullptr};  // No keeps what a delete asks about
+      host_->whileAsking = [&] { seen << VisibleTree(); };
+      if (c.dialog) AnswerDialogs({{c.dialog, {}, -1, false, [&] { seen << VisibleTree(); }}}, &log);
+      Find<QPushButton>(&f, c.button)->click();
+      const int expected = (c.question ? 1 : 0) + (c.dialog ? 1 : 0);
+      QVERIFY2(seen == QStringList(expected, selected), c.what);
+      if (c.question) QCOMPARE(host_->questions.back().text, QString::fromUtf8(c.question));
+      if (c.dialog) QCOMPARE(log, QStringList{QStringLiteral("closed")});
+    }
+    host_->whileAsking = nullptr;
+
+    // Adding and deleting for real: rows come and go, the models are never
+    // reset, and the item models keep their contract throughout.
+    QAbstractItemModelTester hardwareTester(&f.HardwareModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester roomsTester(&f.RoomsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy hardwareResets(&f.HardwareModel(), &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy roomsResets(&f.RoomsModel(), &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy roomsInserted(&f.RoomsModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy hardwareRemoved(&f.HardwareModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy roomsRemoved(&f.RoomsModel(), &QAbstractItemModel::rowsRemoved);
+    QStringList log;
+    Select(sv3, false);
+    AnswerDialogs({{"TZoneForm",
+                    {{"EditZoneNumber", QStringLiteral("2")},
+                     {"EditZoneGroupNumber", QStringLiteral("9")},
+                     {"EditZoneInGroupNumber", QStringLiteral("1")}}}},
+                  &log);
+    Find<QPushButton>(&f, "BitBtnAdapterZoneAdd")->click();
+    QCOMPARE(log, QStringList{QStringLiteral("closed")});
+    QCOMPARE(roomsInserted.count(), 1);  // group 9 with its zone
+    const QModelIndex group9 = f.RoomsModel().index(f.RoomsModel().rowCount(f.RoomsModel().index(0, 0)) - 1, 0,
+                                                    f.RoomsModel().index(0, 0));
+    QCOMPARE(group9.data().toString(), QStringLiteral("Группа 009"));
+    QCOMPARE(f.RoomsModel().rowCount(group9), 1);
+    QCOMPARE(f.HardwareModel().rowCount(f.HardwareModel().IndexOf(sv3)), 2);
+    Select(zone, false);
+    host_->answers = {true};
+    Find<QPushButton>(&f, "BitBtnDBDel")->click();
+    QCOMPARE(hardwareRemoved.count(), 1);
+    QCOMPARE(roomsRemoved.count(), 1);  // group 1 with the zone, its only member
+    QVERIFY(!f.RoomsModel().IndexOf(zoneInRooms).isValid());
+    QCOMPARE(VisibleTree(), Qs(sv3->Caption));
+    QCOMPARE(hardwareResets.count(), 0);
+    QCOMPARE(roomsResets.count(), 0);
   }
 
   void addAndDeleteThroughTheCards() {
@@ -542,13 +678,136 @@ class GuiTest : public QObject {
     QVERIFY(host_->boxes.size() == 1);  // the start-up notice only
   }
 
+  // The two-part edit: a text split after its 16th character, what is typed
+  // in the second part put back from the 17th on, and the keys crossing
+  // between the parts as in one edit.
+  void twoPartEditSplitsAndJoins() {
+    QWidget window;
+    TwoPartEdit edit("EditZoneName", 58, "EditZoneName1", 42, false, &window);
+    edit.resize(480, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList edited;
+    connect(&edit, &TwoPartEdit::TextEdited, &window, [&](const QString& t) { edited << t; });
+    QLineEdit* first = edit.First();
+    QLineEdit* second = edit.Second();
+    const QString text = QStringLiteral("Sklad gotovoj produkcii");  // 23 characters, typed as keys
+
+    edit.SetText(text);
+    QCOMPARE(second->text(), text.mid(16));
+    QCOMPARE(first->cursorPosition(), 0);
+    QVERIFY(edited.isEmpty());  // filling is no edit
+    edit.SetText(QString(70, QLatin1Char('x')));
+    QCOMPARE(edit.Text().size(), 70);  // longer than may be typed, and kept whole
+    edit.SetText(QStringLiteral("Sklad"));
+    QCOMPARE(second->text(), QString());
+
+    // Typing: past the 16th character the focus moves on to the second part.
+    first->setFocus();
+    first->end(false);
+    QTest::keyClicks(first, QStringLiteral(" gotovoj prod"));
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTest::keyClicks(second, QStringLiteral("ukcii"));
+    QCOMPARE(edit.Text(), text);
+    QCOMPARE(edited.back(), text);
+    QCOMPARE(second->text(), text.mid(16));
+
+    struct Key {
+      QLineEdit* in;
+      int caret;
+      Qt::Key key;
+      QLineEdit* focused;
+      int focusedCaret;
+      QString text;
+    };
+    const Key keys[] = {
+        {first, 15, Qt::Key_Right, second, -1, text},
+        {first, 3, Qt::Key_End, second, static_cast<int>(text.size()) - 16, text},
+        {second, 0, Qt::Key_Left, first, 15, text},
+        {second, 2, Qt::Key_Home, first, 0, text},
+        {second, 0, Qt::Key_Backspace, first, 15, text.left(15) + text.mid(16)},
+    };
+    for (const Key& k : keys) {
+      edit.SetText(text);
+      k.in->setFocus();
+      k.in->setCursorPosition(k.caret);
+      QTest::keyClick(k.in, k.key);
+      QVERIFY2(QApplication::focusWidget() == k.focused, qPrintable(QString::number(k.key)));
+      if (k.focusedCaret >= 0) QCOMPARE(k.focused->cursorPosition(), k.focusedCaret);
+      QCOMPARE(edit.Text(), k.text);
+    }
+
+    // Typed after a short first part, the second part still stands from the
+    // 17th position on: nothing typed is lost.
+    edit.SetText(QStringLiteral("Склад"));
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("2"));
+    QCOMPARE(edit.Text(), QStringLiteral("Склад") + QString(11, QLatin1Char(' ')) + QStringLiteral("2"));
+    QCOMPARE(second->text(), QStringLiteral("2"));
+  }
+
+  void reactionComboShowsAndReturnsOutputs() {
+    Database db;
+    ScriptedHost quiet;
+    QVERIFY(CreateNewDB(db, quiet));
+    Node& relays = AddBusDeviceNode(db, 5, 2);
+    TOutput* second = AddOutputNode(db, relays, 2).As<TOutput>();
+    AddOutputNode(db, relays, 1);
+    ProcessDataBase(db);
+    QWidget parent;
+    ReactionCombo combo("ComboBoxPPKReactionTamper", &parent);
+    combo.ShowReactions(db.ReactionList, second);
+    QCOMPARE(combo.count(), 3);  // "Нет реакции" and the two relays
+    QCOMPARE(combo.itemText(0), QStringLiteral("Нет реакции"));
+    QCOMPARE(combo.currentText(), QStringLiteral("C485 > 02 > Ворсан - ИВ4 > 02 > Реле"));
+    QCOMPARE(combo.Reaction(), second);
+    combo.setCurrentIndex(0);
+    QCOMPARE(combo.Reaction(), nullptr);
+    combo.ShowReactions(db.ReactionList, nullptr);
+    QCOMPARE(combo.currentIndex(), 0);
+    combo.ShowReactions({}, second);
+    QCOMPARE(combo.count(), 0);
+    QCOMPARE(combo.Reaction(), nullptr);
+  }
+
+  void serialNumberEditReadsBothGroups() {
+    struct Case {
+      QString text;
+      dword value;
+      bool valid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("00001--00002"), 65538, true},
+        {QStringLiteral("70000--00001"), 1, false},
+        {QStringLiteral("00001--65536"), 65536, false},
+        {QStringLiteral(" 1 2 --0 0 3"), 1020u * 65536u + 3u, true},
+        {QStringLiteral("65535--65535"), 0xFFFFFFFFu, true},
+    };
+    for (const Case& c : cases) {
+      const SerialNumberValue v = ParseSerialNumber(c.text);
+      QCOMPARE(v.Value, c.value);
+      QCOMPARE(v.Valid, c.valid);
+    }
+    QWidget parent;
+    SerialNumberEdit edit("MaskEditAdapterSerialNumber", &parent);
+    edit.ShowSerialNumber(65538);
+    QCOMPARE(edit.text(), QStringLiteral("00001--00002"));
+    edit.clear();
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, QStringLiteral("7000000001"));
+    QCOMPARE(edit.SerialNumber().Value, dword{1});
+    QVERIFY(!edit.SerialNumber().Valid);
+  }
+
   void baseModuleCaptionFollowsSixteenZones() {
     MainForm& f = Open();
     NewDatabase();
-    f.Ws().db.BaseModule()->ZonesTotal = 16;
-    ProcessDataBase(f.Ws().db);
+    Element& module = *f.Doc().Db().BaseModuleNode->Data;
+    f.Doc().ChangeElement(module, [&] { std::get<TAdapter>(module).ZonesTotal = 16; });
+    f.Doc().Recount();
     f.ProcessViewCard();
-    const QModelIndex base = f.HardwareModel().IndexOf(f.Ws().db.BaseModuleNode);
+    const QModelIndex base = f.HardwareModel().IndexOf(f.Doc().Db().BaseModuleNode);
     QCOMPARE(base.data().toString(), QStringLiteral("Ворсан - БМ16"));
   }
 
@@ -587,7 +846,7 @@ class GuiTest : public QObject {
 
   void aboutKeySequenceTogglesServiceMode() {
     MainForm& f = Open();
-    int& protection = f.Ws().ProtectionEnabled;
+    int& protection = f.Doc().ProtectionEnabled();
     AboutForm about(protection);
     about.show();
     auto type = [&](const QString& letters, Qt::KeyboardModifiers mods) {
@@ -616,7 +875,7 @@ class GuiTest : public QObject {
 
   void memoryViewMarksDifferencesAndLabelsBytes() {
     MainForm& f = Open();
-    f.Ws().DBStoreArray[4132] = 0x5A;
+    f.Doc().DBStoreArray()[4132] = 0x5A;
     Find<QPushButton>(&f, "BitBtnShowArrays")->click();
     auto* grid = Find<QTableView>(&f, "StringGrid");
     auto* model = static_cast<MemoryGridModel*>(grid->model());
@@ -699,18 +958,18 @@ class GuiTest : public QObject {
     const QString example = QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf");
     host_->files = {example};
     Action(&f, "MenuDBReadDB")->trigger();
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(example));
-    QVERIFY(!f.Editor().DBChanged);
-    QVERIFY(f.Ws().db.UserCount > 0);
+    QVERIFY(!f.Doc().DBChanged());
+    QVERIFY(f.Doc().Db().UserCount > 0);
     QAbstractItemModelTester tester(&f.RoomsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // Saving clears the changed flag and writes what was read.
-    f.Editor().DBChanged = true;
+    f.Doc().SetDBChanged(true);
     const QString copy = dir.filePath(QStringLiteral("copy.dcf"));
     host_->files = {copy};
     Action(&f, "MenuDBWriteDB")->trigger();
-    QVERIFY(!f.Editor().DBChanged);
+    QVERIFY(!f.Doc().DBChanged());
     QFile original(example), saved(copy);
     QVERIFY(original.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), original.readAll());
@@ -726,7 +985,7 @@ class GuiTest : public QObject {
     MainForm& f = Open();
     host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
     Action(&f, "MenuDBReadDB")->trigger();
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().Db().Exists());
     for (const char* name : {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport"})
       Find<QCheckBox>(&f, name)->setChecked(true);
 
@@ -745,9 +1004,9 @@ class GuiTest : public QObject {
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("results.v2.rom"))));
     QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(), QStringLiteral("TabSheetExportLog"));
     auto* list = Find<QListWidget>(&f, "ListViewExportLog");
-    QCOMPARE(list->count(), ExportLogLinesCount(f.Ws().exportLog));
+    QCOMPARE(list->count(), ExportLogLinesCount(f.Doc().Listing()));
     QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("Конец структуры"));
-    QVERIFY(!f.Editor().DBChanged);
+    QVERIFY(!f.Doc().DBChanged());
     for (const char* name : {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport",
                              "BitCheckBoxSetFullConvert"})
       QVERIFY2(Find<QCheckBox>(&f, name)->isEnabled(), name);
@@ -759,6 +1018,11 @@ class GuiTest : public QObject {
     host_->printSelection = true;
     Find<QPushButton>(&f, "BitBtnOutLogPrn")->click();
     QVERIFY(QFileInfo(host_->pdfPath).size() > 0);
+
+    // Erasing the database empties the listing as well.
+    host_->answers = {true};
+    Action(&f, "MenuDBErace")->trigger();
+    QCOMPARE(list->count(), 0);
   }
 
   // An export that cannot be saved gets a box that names it, and the image
@@ -810,8 +1074,8 @@ class GuiTest : public QObject {
       Action(&f, "MenuDBStore")->trigger();
       QVERIFY2(host_->boxes.empty(), qPrintable(host_->BoxTexts().join(QLatin1Char('|'))));
       QCOMPARE(host_->files.size(), std::size_t{1});
-      QVERIFY(!f.Editor().DBChanged);
-      built = f.Ws().DBStoreArray;
+      QVERIFY(!f.Doc().DBChanged());
+      built = f.Doc().DBStoreArray();
       form_.reset();
     }
     QFile file(flash);
@@ -864,18 +1128,18 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBReadHex")->trigger();
     QCOMPARE(host_->BoxTexts(),
              (QStringList{QStringLiteral("Ошибка чтения файла"), QStringLiteral("База данных из файла не загружена")}));
-    QVERIFY(!f.Ws().db.Exists());
+    QVERIFY(!f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle());
 
     host_->boxes.clear();
     host_->files = {good};
     Action(&f, "MenuDBReadHex")->trigger();
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(good));
-    QVERIFY(f.Editor().DBChanged);
+    QVERIFY(f.Doc().DBChanged());
     QVERIFY(Action(&f, "MenuDBErace")->isEnabled());
     QVERIFY(Find<QWidget>(&f, "PanelTreeView")->isVisible());
-    QVERIFY(!f.Ws().db.KeyboardModuleNode);  // an empty image has no keyboard module
+    QVERIFY(!f.Doc().Db().KeyboardModuleNode);  // an empty image has no keyboard module
   }
 
   void loadFromPanel() {
@@ -888,8 +1152,8 @@ class GuiTest : public QObject {
     Action(&f, "MenuDBLoad")->trigger();
     QVERIFY(!host_->BoxTexts().contains(QStringLiteral("База данных из ППК не прочитана")));
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  база прочитана из ППК"));
-    QVERIFY(f.Editor().DBChanged);
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().DBChanged());
+    QVERIFY(f.Doc().Db().Exists());
   }
 
   void identifierReading() {
@@ -912,7 +1176,7 @@ class GuiTest : public QObject {
     auto* ppk = Find<QTreeView>(&f, "PPKTreeView");
     // The first zone of the hardware tree that has a group.
     Node* zoneNode = nullptr;
-    for (Node* n : NodesInIndexOrder(f.Ws().db.Hardware))
+    for (Node* n : NodesInIndexOrder(f.Doc().Db().Hardware))
       if (const TZone* z = n->As<TZone>(); z && z->Group && !zoneNode) zoneNode = n;
     QVERIFY(zoneNode);
     const QModelIndex zone = f.HardwareModel().IndexOf(zoneNode);
@@ -924,7 +1188,7 @@ class GuiTest : public QObject {
     emit ppk->doubleClicked(zone);
     QCOMPARE(Find<QTabBar>(&f, "TabSetTree")->currentIndex(), 1);
     QVERIFY(Find<QTreeView>(&f, "GroupTreeView")->isVisible());
-    QCOMPARE(f.Ws().db.Rooms.Selected->Data, zoneNode->Data);
+    QCOMPARE(f.Doc().Db().Rooms.Selected->Data, zoneNode->Data);
     QCOMPARE(CurrentCard()->objectName(), QStringLiteral("TabSheetZone"));
     QVERIFY(Find<QPushButton>(&f, "BitBtnDBDel")->property("deleteAllowed").toBool());
   }
@@ -938,13 +1202,17 @@ class GuiTest : public QObject {
     PressOkWhenDone(500);  // presses "Отмена": no "OK" comes
     Action(&f, "MenuDBLoad")->trigger();
     QCOMPARE(host_->boxes.back().text, QStringLiteral("База данных из ППК не прочитана"));
-    QVERIFY(!f.Ws().db.Exists());
+    QVERIFY(!f.Doc().Db().Exists());
   }
 
   void printsTheListingToPdf() {
     MainForm& f = Open();
     QTemporaryDir dir;
-    f.Ws().exportLog.Lines = {std::string("Конец структуры"_w)};
+    // A build fills the listing.
+    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf"), dir.filePath(QStringLiteral("a.rom"))};
+    Action(&f, "MenuDBReadDB")->trigger();
+    Action(&f, "MenuDBWriteHex")->trigger();
+    QVERIFY(ExportLogLinesCount(f.Doc().Listing()) > 0);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
@@ -957,12 +1225,12 @@ class GuiTest : public QObject {
     MainForm& f = Open();
     host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
     Action(&f, "MenuDBReadDB")->trigger();
-    QVERIFY(f.Ws().db.Exists());
+    QVERIFY(f.Doc().Db().Exists());
     // A build fills the listing.
     QTemporaryDir dir;
     host_->files = {dir.filePath(QStringLiteral("shot.rom"))};
     Action(&f, "MenuDBWriteHex")->trigger();
-    QVERIFY(ExportLogLinesCount(f.Ws().exportLog) > 0);
+    QVERIFY(ExportLogLinesCount(f.Doc().Listing()) > 0);
     Find<QTreeView>(&f, "PPKTreeView")->expandAll();
     auto* tabs = Find<QTabWidget>(&f, "MainPageControl");
     const char* names[] = {"main", "settings", "listing"};
@@ -973,9 +1241,9 @@ class GuiTest : public QObject {
     }
     // The memory view, in service mode, after a build would have filled
     // the second image.
-    f.Ws().ProtectionEnabled = 0;
+    f.Doc().ProtectionEnabled() = 0;
     f.ProtectionRefresh();
-    f.Ws().DBStoreArray[1] = 0x12;
+    f.Doc().DBStoreArray()[1] = 0x12;
     tabs->setCurrentIndex(3);
     Find<QPushButton>(&f, "BitBtnShowArrays")->click();
     auto* grid = Find<QTableView>(&f, "StringGrid");

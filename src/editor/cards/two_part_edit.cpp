@@ -1,0 +1,120 @@
+#include "cards/two_part_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace velkor::editor {
+
+namespace {
+
+void SendKey(QWidget* to, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(to, &press);
+}
+
+}  // namespace
+
+TwoPartEdit::TwoPartEdit(const char* first, int firstMaxLength, const char* second, int secondMaxLength,
+                         bool underlineSecond, QWidget* parent)
+    : QWidget(parent), firstMaxLength_(firstMaxLength) {
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(12);
+  first_ = new QLineEdit(this);
+  second_ = new QLineEdit(this);
+  first_->setObjectName(QString::fromLatin1(first));
+  second_->setObjectName(QString::fromLatin1(second));
+  first_->setMaxLength(firstMaxLength);
+  second_->setMaxLength(secondMaxLength);
+  for (QLineEdit* edit : {first_, second_}) {
+    edit->setFrame(false);
+    edit->setFont(font);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->installEventFilter(this);
+  }
+  QFont secondFont = font;
+  secondFont.setUnderline(underlineSecond);
+  second_->setFont(secondFont);
+  QPalette blue = first_->palette();
+  blue.setColor(QPalette::Text, Qt::blue);
+  first_->setPalette(blue);
+  QPalette black = second_->palette();
+  black.setColor(QPalette::Text, Qt::black);
+  second_->setPalette(black);
+  second_->raise();
+  setFocusProxy(first_);
+  setMinimumHeight(first_->sizeHint().height());
+  connect(first_, &QLineEdit::textChanged, this, &TwoPartEdit::FirstChanged);
+  connect(second_, &QLineEdit::textEdited, this, &TwoPartEdit::SecondEdited);
+}
+
+void TwoPartEdit::SetText(const QString& text) {
+  filling_ = true;
+  second_->setModified(false);
+  first_->setMaxLength(std::max(firstMaxLength_, static_cast<int>(text.size())));
+  first_->setText(text);
+  first_->setCursorPosition(0);
+  filling_ = false;
+}
+
+QString TwoPartEdit::Text() const { return first_->text(); }
+
+void TwoPartEdit::resizeEvent(QResizeEvent*) {
+  const int split = first_->fontMetrics().horizontalAdvance(QString(kSplit, QLatin1Char('0'))) + 2;
+  first_->setGeometry(0, 0, width(), height());
+  second_->setGeometry(split, 0, std::max(0, width() - split), height());
+}
+
+void TwoPartEdit::FirstChanged() {
+  if (second_->isModified()) return;  // the second edit is being put back
+  const QString text = first_->text();
+  second_->setText(text.mid(kSplit));
+  if (!filling_) {
+    emit TextEdited(text);
+    if (first_->cursorPosition() > kSplit - 1) second_->setFocus();
+  }
+}
+
+// What the user types in the second edit stands from the 17th position on;
+// a shorter first part is filled with blanks up to there, so that the text
+// kept is the one the user sees.
+void TwoPartEdit::SecondEdited() {
+  const QString head = first_->text().left(kSplit).leftJustified(kSplit, QLatin1Char(' '));
+  first_->setText(head + second_->text());
+  second_->setModified(false);
+  emit TextEdited(first_->text());
+}
+
+bool TwoPartEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == first_) {
+    if (key == Qt::Key_Right && first_->cursorPosition() > kSplit - 2) {
+      second_->setFocus();
+    } else if (key == Qt::Key_End) {
+      first_->end(false);
+      if (first_->cursorPosition() > kSplit - 1) {
+        second_->setFocus();
+        SendKey(second_, Qt::Key_End);
+      }
+      return true;
+    }
+  } else if (watched == second_) {
+    const bool atStart = second_->cursorPosition() == 0;
+    if ((key == Qt::Key_Left || key == Qt::Key_Backspace) && atStart) {
+      first_->setFocus();
+      first_->setCursorPosition(kSplit - 1);
+      if (key == Qt::Key_Backspace) SendKey(first_, Qt::Key_Delete);
+      return true;
+    }
+    if (key == Qt::Key_Home) {
+      first_->setFocus();
+      SendKey(first_, Qt::Key_Home);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace velkor::editor
