@@ -25,7 +25,7 @@ struct CheckedDatabase {
 
 // Runs the checks in their order; the first failure shows its box (titled
 // "Ошибка конвертирования базы данных") and gives nothing.
-std::optional<CheckedDatabase> CheckDatabase(const Database& db, Host& host);
+[[nodiscard]] std::optional<CheckedDatabase> CheckDatabase(const Database& db, Host& host);
 
 // Under protocol 8 the panel keeps the SIM PIN of a new panel: the card does
 // not edit it. Both builds set it once their checks have passed.
