@@ -126,12 +126,16 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
   host_.Message(MessageIcon::Warning, "Внимание!"_w,
                 "Внимание!\rДанная программа предназначена для работы с ПО ППК \"Ворсан\" версии не ниже "
                 "3.20\rДля версии ППК 4.08 и выше можно УДАЛЯТЬ модуль \"Ворсан-ПУС\"!!!"_w);
-
 }
 
 MainForm::~MainForm() {
   host_.SetBusyHandler({});
   host_.SetOwner(nullptr);
+  // The trees and cards show the document: they go before it does, not
+  // with the window's other children after its members.
+  delete takeCentralWidget();
+  delete hardwareModel_;
+  delete roomsModel_;
 }
 
 void MainForm::BuildMenu() {
@@ -523,22 +527,7 @@ void MainForm::ProcessViewCard() {
   DBTreeView* tree = hardwareShown ? ppkTreeView_ : groupTreeView_;
   RestoreTreeView(tree);
 
-  QWidget* card = nullptr;
-  switch (e.ActivePage) {
-    case CardPage::None: break;
-    case CardPage::PPK: ppkCard_->ShowPPK(); card = ppkCard_; break;
-    case CardPage::Rs485: rs485Card_->Show485(); card = rs485Card_; break;
-    case CardPage::Module: moduleCard_->ShowModule(); card = moduleCard_; break;
-    case CardPage::Adapter: adapterCard_->ShowAdapter(); card = adapterCard_; break;
-    case CardPage::Keyboard: keyboardCard_->ShowKeyboard(); card = keyboardCard_; break;
-    case CardPage::Group: groupCard_->ShowGroup(); card = groupCard_; break;
-    case CardPage::Zone: zoneCard_->ShowZone(); card = zoneCard_; break;
-    case CardPage::Output: outputCard_->ShowOutput(); card = outputCard_; break;
-    case CardPage::SetInput: setInputCard_->ShowSetInput(); card = setInputCard_; break;
-    case CardPage::IDReader: idReaderCard_->ShowIDReader(); card = idReaderCard_; break;
-    case CardPage::User: userCard_->ShowUser(); card = userCard_; break;
-    case CardPage::Rooms: roomsCard_->ShowRooms(); card = roomsCard_; break;
-  }
+  QWidget* card = ShowCard(e.ActivePage);
   if (!card) {
     panelDB_->setVisible(false);
     return;
@@ -547,6 +536,36 @@ void MainForm::ProcessViewCard() {
   bitBtnDBDel_->setEnabled(e.BitBtnDBDelEnabled);
   pageControlDB_->setCurrentWidget(card);
   panelDB_->setVisible(true);
+}
+
+namespace {
+
+// Fills a card and gives its page.
+template <class C>
+QWidget* Filled(C* card, void (C::*fill)()) {
+  (card->*fill)();
+  return card;
+}
+
+}  // namespace
+
+QWidget* MainForm::ShowCard(CardPage page) {
+  switch (page) {
+    case CardPage::None: return nullptr;
+    case CardPage::PPK: return Filled(ppkCard_, &PPKCard::ShowPPK);
+    case CardPage::Rs485: return Filled(rs485Card_, &Rs485Card::Show485);
+    case CardPage::Module: return Filled(moduleCard_, &ModuleCard::ShowModule);
+    case CardPage::Adapter: return Filled(adapterCard_, &AdapterCard::ShowAdapter);
+    case CardPage::Keyboard: return Filled(keyboardCard_, &KeyboardCard::ShowKeyboard);
+    case CardPage::Group: return Filled(groupCard_, &GroupCard::ShowGroup);
+    case CardPage::Zone: return Filled(zoneCard_, &ZoneCard::ShowZone);
+    case CardPage::Output: return Filled(outputCard_, &OutputCard::ShowOutput);
+    case CardPage::SetInput: return Filled(setInputCard_, &SetInputCard::ShowSetInput);
+    case CardPage::IDReader: return Filled(idReaderCard_, &IDReaderCard::ShowIDReader);
+    case CardPage::User: return Filled(userCard_, &UserCard::ShowUser);
+    case CardPage::Rooms: return Filled(roomsCard_, &RoomsCard::ShowRooms);
+  }
+  return nullptr;
 }
 
 void MainForm::BitBtnDBDelEvent() {

@@ -130,6 +130,8 @@ class MainForm : public QMainWindow {
   // A card on its page of PageControlDB.
   template <class C>
   C* AddCard();
+  // Fills the card of a page (its Show… operation); null for no card.
+  QWidget* ShowCard(CardPage page);
   void DBTreeViewChange(DBTreeView* tree);
   void DBTreeViewDblClick(DBTreeView* tree);
   void TreeViewOnExpanding(DBTreeView* tree, const QModelIndex& index);
