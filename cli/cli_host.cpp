@@ -25,8 +25,7 @@ void CliHost::Message(MessageIcon /*icon*/, std::string_view title, std::string_
   std::fflush(out_);
 }
 
-void CliHost::FileError(std::string_view text, std::string_view path, std::string_view reason,
-                        bool /*boxNamesFile*/) {
+void CliHost::FileError(std::string_view text, std::string_view path, std::string_view reason, bool /*boxNamesFile*/) {
   ++messages_;
   std::string line = TerminalText(kTitleError) + ": " + TerminalText(text);
   for (std::string_view more : {path, reason})

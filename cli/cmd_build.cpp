@@ -19,8 +19,7 @@ int CmdBuild(const Context& ctx) {
   std::vector<OutputFile> outputs{Output(*rom)};
   for (const char* name : {"--log", "--ini", "--prg"})
     if (auto f = args.value(name)) outputs.push_back(Output(*f));
-  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty())
-    return UsageError(ctx.command, problem);
+  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty()) return UsageError(ctx.command, problem);
 
   CliHost host(args.has("--yes"));
   Workspace ws(ctx.variant);

@@ -41,7 +41,7 @@ class InterruptGuard {
  public:
   InterruptGuard() {
     gInterrupted = 0;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     ::sigemptyset(&sa.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &sa, &old_[i]);
@@ -213,8 +213,7 @@ int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
 }
 
 int PanelWrite(const Context& ctx, const std::vector<std::string>& words) {
-  ParsedArgs args =
-      ParseArgs(words, {"--port", "--log", "--ini", "--prg"}, {"--no-full-check", "--yes"});
+  ParsedArgs args = ParseArgs(words, {"--port", "--log", "--ini", "--prg"}, {"--no-full-check", "--yes"});
   if (!args.error.empty()) return UsageError(ctx.command, args.error);
   auto portName = args.value("--port");
   if (!portName || args.positional.size() != 1)
@@ -294,8 +293,8 @@ int CmdReadId(const Context& ctx) {
   FRout port;
   if (!OpenPort(port, host, *portName)) return 1;
   std::string ReadIDValue;
-  std::uint8_t result = RunExchange(port, host, kReadIDErrorText,
-                                    [&](TransferContext& c) { ReadIDTransfer(c, ReadIDValue); });
+  std::uint8_t result =
+      RunExchange(port, host, kReadIDErrorText, [&](TransferContext& c) { ReadIDTransfer(c, ReadIDValue); });
   (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess) return 1;
   std::printf("%s\n", ReadIDValue.c_str());
@@ -310,8 +309,7 @@ int CmdTexts(const Context& ctx) {
   if (!out || args.positional.size() != 1) return UsageError(ctx.command, "texts needs DB.dcf and -o TEXTS.bin");
   std::vector<OutputFile> outputs{Output(*out)};
   if (auto log = args.value("--log")) outputs.push_back(Output(*log));
-  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty())
-    return UsageError(ctx.command, problem);
+  if (auto problem = FilesProblem(args.positional, outputs); !problem.empty()) return UsageError(ctx.command, problem);
   CliHost host(false);
   Workspace ws(ctx.variant);
   TextImageArray text{};

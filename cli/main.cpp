@@ -19,11 +19,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"new", velkor::cli::CmdNew},         {"show", velkor::cli::CmdShow},
-    {"convert", velkor::cli::CmdConvert}, {"build", velkor::cli::CmdBuild},
-    {"rom2dcf", velkor::cli::CmdRom2Dcf}, {"texts", velkor::cli::CmdTexts},
-    {"panel", velkor::cli::CmdPanel},     {"read-id", velkor::cli::CmdReadId},
-    {"diff", velkor::cli::CmdDiff},
+    {"new", velkor::cli::CmdNew},     {"show", velkor::cli::CmdShow},       {"convert", velkor::cli::CmdConvert},
+    {"build", velkor::cli::CmdBuild}, {"rom2dcf", velkor::cli::CmdRom2Dcf}, {"texts", velkor::cli::CmdTexts},
+    {"panel", velkor::cli::CmdPanel}, {"read-id", velkor::cli::CmdReadId},  {"diff", velkor::cli::CmdDiff},
 };
 
 }  // namespace

@@ -102,6 +102,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       return true;
     };
     bool ok = true;
+    // One option a line.
+    // clang-format off
     if (a == "--pty-file") ok = text(o.ptyFile);
     else if (a == "--report") ok = text(o.reportFile);
     else if (a == "--flash") ok = text(o.flashIn);
@@ -135,6 +137,7 @@ std::optional<Options> Parse(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       std::exit(0);
     } else ok = false;
+    // clang-format on
     if (!ok) {
       std::fprintf(stderr, "velkor-panel-sim: bad or incomplete option %s\n%s", a.c_str(), kUsage);
       return std::nullopt;
@@ -283,7 +286,7 @@ int main(int argc, char** argv) {
   if (!parsed) return 2;
   const Options& o = *parsed;
 
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
@@ -293,8 +296,8 @@ int main(int argc, char** argv) {
   if (!o.flashIn.empty()) {
     velkor::FileFailure failure;
     if (velkor::ReadRomImage(o.flashIn, panel.flash, failure) != velkor::RomRead::Ok) {
-      std::fprintf(stderr, "velkor-panel-sim: %s is not a %zu-byte image: %s\n", o.flashIn.c_str(),
-                   velkor::kRomSize, failure.Reason.c_str());
+      std::fprintf(stderr, "velkor-panel-sim: %s is not a %zu-byte image: %s\n", o.flashIn.c_str(), velkor::kRomSize,
+                   failure.Reason.c_str());
       return 1;
     }
     panel.ram = panel.flash;
@@ -377,11 +380,10 @@ int main(int argc, char** argv) {
   json += "  \"hung_up\": " + std::string(hungUp ? "true" : "false") + ",\n";
   json += "  \"flash_written\": " + std::string(s.flashWritten ? "true" : "false") + ",\n";
   json += "  \"flash_file\": " + (o.flashOut.empty() ? std::string("null") : JsonString(o.flashOut)) + ",\n";
-  json += "  \"text_file\": " +
-          (o.textOut.empty() || !s.textWritten ? std::string("null") : JsonString(o.textOut)) + ",\n";
+  json +=
+      "  \"text_file\": " + (o.textOut.empty() || !s.textWritten ? std::string("null") : JsonString(o.textOut)) + ",\n";
   json += "  \"violations\": [";
-  for (std::size_t i = 0; i < s.violations.size(); ++i)
-    json += (i ? ", " : "") + JsonString(s.violations[i]);
+  for (std::size_t i = 0; i < s.violations.size(); ++i) json += (i ? ", " : "") + JsonString(s.violations[i]);
   json += "]\n}\n";
   if (o.reportFile.empty()) {
     std::fputs(json.c_str(), stdout);

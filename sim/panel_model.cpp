@@ -36,9 +36,7 @@ std::vector<std::uint8_t> PanelModel::StrayBytes() const {
   return out;
 }
 
-bool PanelModel::HungUp() const {
-  return faults_.hangUpAfterBytes >= 0 && stats.bytesIn >= faults_.hangUpAfterBytes;
-}
+bool PanelModel::HungUp() const { return faults_.hangUpAfterBytes >= 0 && stats.bytesIn >= faults_.hangUpAfterBytes; }
 
 void PanelModel::Violation(std::string what) { stats.violations.push_back(std::move(what)); }
 
@@ -167,18 +165,17 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
       ++stats.exits;
       mode_ = Mode::Idle;
       return;
-    default:
-      Violation("unknown command " + Hex(command));
+    default: Violation("unknown command " + Hex(command));
   }
 }
 
-void PanelModel::DataReply(const Memory& memory, int address, int count,
-                           std::vector<PanelOutput>& out) {
+void PanelModel::DataReply(const Memory& memory, int address, int count, std::vector<PanelOutput>& out) {
   ++dataReplies_;
   const int n = dataReplies_;
   int length = count;
   if (n == faults_.longReply) length = std::min(count + 64, static_cast<int>(kMemorySize) - address + 64);
-  std::vector<std::uint8_t> reply = {PPKFrameStart, static_cast<std::uint8_t>(n == faults_.zeroLengthReply ? 0 : length), kStatusDone};
+  std::vector<std::uint8_t> reply = {PPKFrameStart,
+                                     static_cast<std::uint8_t>(n == faults_.zeroLengthReply ? 0 : length), kStatusDone};
   if (n != faults_.zeroLengthReply)
     for (int i = 0; i < length; ++i) {
       const int a = address + i;

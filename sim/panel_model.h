@@ -15,17 +15,17 @@
 namespace velkor::sim {
 
 struct PanelFaults {
-  int badChecksumReply = 0;  // the n-th data reply carries a wrong checksum
-  int zeroLengthReply = 0;   // the n-th data reply announces L = 0 (checksum right)
-  int cutReply = 0;          // the n-th data reply stops after 3 bytes; silence follows
-  int longReply = 0;         // the n-th data reply carries 64 bytes more than asked
-  int ackStatusZero = 0;     // the n-th block acknowledgement has status 0
-  int missingAck = 0;        // the n-th block acknowledgement is not sent
-  int corruptRamAt = -1;     // a RAM write to this address stores its byte inverted, once
-  int copyNoAck = 0;         // the first n copies to FLASH are never acknowledged
-  int strayBytes = 0;        // bytes waiting on the line before the handshake
-  int versionRejects = 0;    // the version query is refused this many times
-  int hangUpAfterBytes = -1; // the line goes dead after this many received bytes
+  int badChecksumReply = 0;   // the n-th data reply carries a wrong checksum
+  int zeroLengthReply = 0;    // the n-th data reply announces L = 0 (checksum right)
+  int cutReply = 0;           // the n-th data reply stops after 3 bytes; silence follows
+  int longReply = 0;          // the n-th data reply carries 64 bytes more than asked
+  int ackStatusZero = 0;      // the n-th block acknowledgement has status 0
+  int missingAck = 0;         // the n-th block acknowledgement is not sent
+  int corruptRamAt = -1;      // a RAM write to this address stores its byte inverted, once
+  int copyNoAck = 0;          // the first n copies to FLASH are never acknowledged
+  int strayBytes = 0;         // bytes waiting on the line before the handshake
+  int versionRejects = 0;     // the version query is refused this many times
+  int hangUpAfterBytes = -1;  // the line goes dead after this many received bytes
 };
 
 struct PanelStats {
@@ -70,8 +70,7 @@ class PanelModel {
   void Handshake(std::uint8_t mode, std::vector<PanelOutput>& out);
   void ConfigFrame(std::vector<PanelOutput>& out);
   void TextBlock(std::vector<PanelOutput>& out);
-  void DataReply(const Memory& memory, int address, int count,
-                 std::vector<PanelOutput>& out);
+  void DataReply(const Memory& memory, int address, int count, std::vector<PanelOutput>& out);
   // Block acknowledgements (RAM writes, text blocks) are the faultable ones.
   void Ack(bool faultable, std::vector<PanelOutput>& out, int delayMs = 0);
   void Violation(std::string what);

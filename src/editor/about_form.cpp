@@ -18,8 +18,7 @@ QString VersionText() { return Qs(ProgramVersionText()); }
 bool ServiceKeySequence::Feed(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers relevant =
       modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
-  if (relevant == Qt::AltModifier &&
-      key == static_cast<unsigned char>(kLetters[static_cast<std::size_t>(position_)]))
+  if (relevant == Qt::AltModifier && key == static_cast<unsigned char>(kLetters[static_cast<std::size_t>(position_)]))
     ++position_;
   else
     position_ = 0;
@@ -69,8 +68,8 @@ AboutForm::AboutForm(int& protectionEnabled, QWidget* parent)
   QFont big(QStringLiteral("Liberation Sans"));
   big.setPixelSize(16);
   big.setBold(true);
-  for (const QString& line : {QStringLiteral("Программа"), QStringLiteral("конфигугирования"),
-                              QStringLiteral("ППК \"ВОРСАН\"")}) {
+  for (const QString& line :
+       {QStringLiteral("Программа"), QStringLiteral("конфигугирования"), QStringLiteral("ППК \"ВОРСАН\"")}) {
     auto* label = new QLabel(line, this);
     label->setFont(big);
     label->setAlignment(Qt::AlignCenter);
@@ -78,8 +77,8 @@ AboutForm::AboutForm(int& protectionEnabled, QWidget* parent)
   }
   top->addLayout(titles);
   layout->addLayout(top);
-  for (const QString& line :
-       {QStringLiteral("Программа предназначена для работы"), QStringLiteral("с прибором приемо-контрольным \"Ворсан\"")}) {
+  for (const QString& line : {QStringLiteral("Программа предназначена для работы"),
+                              QStringLiteral("с прибором приемо-контрольным \"Ворсан\"")}) {
     auto* label = new QLabel(line, this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);

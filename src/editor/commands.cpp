@@ -74,7 +74,8 @@ void MainForm::MenuDBWriteDB() {
 }
 
 void MainForm::SetSettingsEnabled(bool enabled) {
-  for (QCheckBox* box : {checkLogExport_, checkIniExport_, checkPrgExport_, checkFullConvert_}) box->setEnabled(enabled);
+  for (QCheckBox* box : {checkLogExport_, checkIniExport_, checkPrgExport_, checkFullConvert_})
+    box->setEnabled(enabled);
 }
 
 bool MainForm::BuildImage(bool askNames) {
@@ -141,9 +142,7 @@ int MainForm::RunExchange(int mode) {
     case ExchangeMode::WriteConfig:
       body = [this](TransferContext& ctx) { StoreDBTransfer(ctx, doc_.DBStoreArray()); };
       break;
-    case ExchangeMode::WriteTexts:
-      body = [this](TransferContext& ctx) { TextDBTransfer(ctx, textImage_); };
-      break;
+    case ExchangeMode::WriteTexts: body = [this](TransferContext& ctx) { TextDBTransfer(ctx, textImage_); }; break;
   }
   ExchangeForm form(ExchangeForm::Kind::Exchange, host_, this);
   return form.Run(Qs(ExchangeCaption(m)), ExchangeErrorText(m), port_, std::move(body));

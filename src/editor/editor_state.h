@@ -8,7 +8,7 @@
 namespace velkor::editor {
 
 struct EditorState {
-  int TreeTabIndex = 0;  // 0 hardware tree, 1 rooms tree
+  int TreeTabIndex = 0;                  // 0 hardware tree, 1 rooms tree
   CardPage ActivePage = CardPage::None;  // None hides PanelDB
   Element* CurrentElement = nullptr;
   bool BitBtnDBDelEnabled = false;

@@ -86,8 +86,7 @@ ExchangeForm::ExchangeForm(Kind kind, Host& host, QWidget* parent)
 
 ExchangeForm::~ExchangeForm() { Stop(); }
 
-int ExchangeForm::Run(const QString& caption, std::string_view errorText, LinkPort& port,
-                      ExchangeSession::Body body) {
+int ExchangeForm::Run(const QString& caption, std::string_view errorText, LinkPort& port, ExchangeSession::Body body) {
   setWindowTitle(caption);
   errorText_ = std::string(errorText);
   state_ = ExchangeWindow{};

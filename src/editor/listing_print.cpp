@@ -16,8 +16,7 @@ void MainForm::BitBtnOutLogPrnClick() {
   if (ExportLogLinesCount(doc_.Listing()) == 0) return;
   // Any range but the whole document prints the selected lines.
   const bool selectionOnly = printer.printRange() != QPrinter::AllPages;
-  if (!PrintListing(printer, selectionOnly))
-    ShowError(host_, "Невозможно отправить документ на принтер"_w);
+  if (!PrintListing(printer, selectionOnly)) ShowError(host_, "Невозможно отправить документ на принтер"_w);
 }
 
 // The printer repeats the document for the copies asked in the dialog.

@@ -69,7 +69,11 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint),
       host_(host),
       doc_(Variant::Current),
-      cardContext_{doc_, host_, dialogs_, editor_, [this] { ProcessViewCard(); },
+      cardContext_{doc_,
+                   host_,
+                   dialogs_,
+                   editor_,
+                   [this] { ProcessViewCard(); },
                    [this](std::string& value) { return ReadIdentifier(value); }} {
   setObjectName(QStringLiteral("MainForm"));
   host_.SetOwner(this);
@@ -207,9 +211,9 @@ QWidget* MainForm::BuildConfTab() {
   tabSetTree_->addTab(QStringLiteral("Помещения"));
   tabSetTree_->setDrawBase(false);
   tabSetTree_->setExpanding(false);
-  tabSetTree_->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { height: 25px; padding: 0 8px; background: #c8c8c8; border: 1px solid #a0a0a0; }"
-      "QTabBar::tab:selected { background: white; border-top-color: white; }"));
+  tabSetTree_->setStyleSheet(
+      QStringLiteral("QTabBar::tab { height: 25px; padding: 0 8px; background: #c8c8c8; border: 1px solid #a0a0a0; }"
+                     "QTabBar::tab:selected { background: white; border-top-color: white; }"));
   left->addWidget(tabSetTree_);
 
   for (DBTreeView* tree : {ppkTreeView_, groupTreeView_}) {
@@ -316,12 +320,12 @@ QWidget* MainForm::BuildSettingsTab() {
   auto* exportBox = new QGroupBox(QStringLiteral("  Сохранение структуры при экспорте в файл  "), tab);
   exportBox->setObjectName(QStringLiteral("GroupBoxSetExport"));
   auto* exportLayout = new QVBoxLayout(exportBox);
-  checkLogExport_ = check(exportBox, "BitCheckBoxSetLogExport",
-                          QStringLiteral("Экспортировать данные в файл \" * .log\""), false);
-  checkIniExport_ = check(exportBox, "BitCheckBoxSetIniExport",
-                          QStringLiteral("Экспортировать данные в файл \" * .ini\""), false);
-  checkPrgExport_ = check(exportBox, "BitCheckBoxSetPrgExport",
-                          QStringLiteral("Экспортировать данные в файл \" * .prg\""), false);
+  checkLogExport_ =
+      check(exportBox, "BitCheckBoxSetLogExport", QStringLiteral("Экспортировать данные в файл \" * .log\""), false);
+  checkIniExport_ =
+      check(exportBox, "BitCheckBoxSetIniExport", QStringLiteral("Экспортировать данные в файл \" * .ini\""), false);
+  checkPrgExport_ =
+      check(exportBox, "BitCheckBoxSetPrgExport", QStringLiteral("Экспортировать данные в файл \" * .prg\""), false);
   exportLayout->addWidget(checkLogExport_);
   exportLayout->addWidget(checkIniExport_);
   exportLayout->addWidget(checkPrgExport_);
@@ -343,11 +347,13 @@ QWidget* MainForm::BuildListingTab() {
   tab->setObjectName(QStringLiteral("TabSheetExportLog"));
   auto* column = new QVBoxLayout(tab);
   column->setSpacing(2);
-  column->addWidget(FixedLabel(QStringLiteral("Данное окно содержит структуру элементов созданной конфигурации,"), tab));
+  column->addWidget(
+      FixedLabel(QStringLiteral("Данное окно содержит структуру элементов созданной конфигурации,"), tab));
   column->addWidget(
       FixedLabel(QStringLiteral("которая необходима для изменения конфигурации посредством клавиатуры ППК."), tab));
   column->addWidget(FixedLabel(
-      QStringLiteral("Информация формируется в момент сохранения базы данных в  \" .ROM \"  файл или записи в ППК"), tab));
+      QStringLiteral("Информация формируется в момент сохранения базы данных в  \" .ROM \"  файл или записи в ППК"),
+      tab));
   listViewExportLog_ = new QListWidget(tab);
   listViewExportLog_->setObjectName(QStringLiteral("ListViewExportLog"));
   listViewExportLog_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -635,8 +641,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (doc_.DBChanged() &&
-      !host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w)) {
+  if (doc_.DBChanged() && !host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w)) {
     event->ignore();
     return;
   }

@@ -44,7 +44,9 @@ Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
 
 void MemoryGridModel::Fill(const ImageArray& read, const ImageArray& store) {
   auto hex2 = [](unsigned value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); };
-  auto set = [this](int r, int c, QString text) { cells_[static_cast<std::size_t>(r * kColumns + c)] = std::move(text); };
+  auto set = [this](int r, int c, QString text) {
+    cells_[static_cast<std::size_t>(r * kColumns + c)] = std::move(text);
+  };
   for (int j = 0; j < 8; ++j) {
     set(0, j + 1, QStringLiteral("  ") + hex2(static_cast<unsigned>(j)));
     set(0, j + 10, QStringLiteral("  ") + hex2(static_cast<unsigned>(j)));

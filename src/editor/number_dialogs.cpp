@@ -62,19 +62,19 @@ Layout LayoutOf(NumberDialogKind kind) {
     case NumberDialogKind::Controller:
       return {QStringLiteral("Атрибуты модуля"), {}, QStringLiteral("Тип модуля:"), nullptr};
     case NumberDialogKind::Zone:
-      return {QStringLiteral("Атрибуты шлейфа"),
-              {{"EditZoneNumber",
-                &N::EditZoneNumber,
-                {QStringLiteral("Номер шлейфа в аппаратуре:")},
-                {"LabelZoneNumber"}},
-               {"EditZoneGroupNumber", &N::EditZoneGroupNumber, {QStringLiteral("Номер группы:")},
-                {"LabelZoneGroupNumber"}},
-               {"EditZoneInGroupNumber",
-                &N::EditZoneInGroupNumber,
-                {QStringLiteral("Номер шлейфа в группе и"), QStringLiteral("индикатора на клавиатуре:")},
-                {"LabelZoneInGroupNumber1", "LabelZoneInGroupNumber2"}}},
-              {},
-              nullptr};
+      return {
+          QStringLiteral("Атрибуты шлейфа"),
+          {{"EditZoneNumber", &N::EditZoneNumber, {QStringLiteral("Номер шлейфа в аппаратуре:")}, {"LabelZoneNumber"}},
+           {"EditZoneGroupNumber",
+            &N::EditZoneGroupNumber,
+            {QStringLiteral("Номер группы:")},
+            {"LabelZoneGroupNumber"}},
+           {"EditZoneInGroupNumber",
+            &N::EditZoneInGroupNumber,
+            {QStringLiteral("Номер шлейфа в группе и"), QStringLiteral("индикатора на клавиатуре:")},
+            {"LabelZoneInGroupNumber1", "LabelZoneInGroupNumber2"}}},
+          {},
+          nullptr};
     case NumberDialogKind::Output:
       return {QStringLiteral("Атрибуты управляемого выхода"),
               {{"EditOutputNumber",
@@ -84,18 +84,24 @@ Layout LayoutOf(NumberDialogKind kind) {
               {},
               nullptr};
     case NumberDialogKind::SetInput:
-      return {QStringLiteral("Атрибуты входа SET"),
-              {{"EditSetInputNumber", &N::EditSetInputNumber, {QStringLiteral("Номер входа SET в аппаратуре:")},
-                {nullptr}},
-               {"EditSetInputGroupNumber", &N::EditSetInputGroupNumber, {QStringLiteral("Номер группы:")},
-                {"LabelSetInputGroupNumber"}}},
-              {},
-              nullptr};
+      return {
+          QStringLiteral("Атрибуты входа SET"),
+          {{"EditSetInputNumber", &N::EditSetInputNumber, {QStringLiteral("Номер входа SET в аппаратуре:")}, {nullptr}},
+           {"EditSetInputGroupNumber",
+            &N::EditSetInputGroupNumber,
+            {QStringLiteral("Номер группы:")},
+            {"LabelSetInputGroupNumber"}}},
+          {},
+          nullptr};
     case NumberDialogKind::IDReader:
       return {QStringLiteral("Атрибуты TM входа"),
-              {{"EditIDReaderNumber", &N::EditIDReaderNumber, {QStringLiteral("Номер ТМ входа в аппаратуре:")},
+              {{"EditIDReaderNumber",
+                &N::EditIDReaderNumber,
+                {QStringLiteral("Номер ТМ входа в аппаратуре:")},
                 {"LabelIDReaderNumber"}},
-               {"EditIDReaderGroupNumber", &N::EditIDReaderGroupNumber, {QStringLiteral("Номер группы:")},
+               {"EditIDReaderGroupNumber",
+                &N::EditIDReaderGroupNumber,
+                {QStringLiteral("Номер группы:")},
                 {"LabelIDReaderGroupNumber"}}},
               {},
               nullptr};
@@ -206,8 +212,7 @@ class NumberDialog : public QDialog {
 
   void accept() override {
     NumberDialogs typed = fields_;
-    for (std::size_t i = 0; i < edits_.size(); ++i)
-      (typed.*layout_.edits[i].field).Text = Cp(edits_[i]->text());
+    for (std::size_t i = 0; i < edits_.size(); ++i) (typed.*layout_.edits[i].field).Text = Cp(edits_[i]->text());
     if (combo_) {
       if (kind_ == NumberDialogKind::Adapter)
         typed.AdapterType = combo_->currentIndex();

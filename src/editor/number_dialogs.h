@@ -17,7 +17,8 @@ namespace velkor::editor {
 // Shows the dialog of `kind` modally over `fields`. Failures of the closing
 // check go to `host` as error boxes. True for OK (the fields then hold what
 // was typed), false for "Отмена" (the fields are left as they were).
-[[nodiscard]] bool ExecNumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind, NumberDialogs& fields);
+[[nodiscard]] bool ExecNumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind,
+                                    NumberDialogs& fields);
 
 // TSearchForm: shown without waiting around a long search of the trees.
 class SearchForm : public QWidget {

@@ -56,7 +56,8 @@ void MainForm::BitBtnSetCommChangeClick() {
   ComPortScan scan;
   if (FoundCommPort(scan)) {
     bitBtnSetCommChange_->setEnabled(false);
-    static_cast<QStackedLayout*>(panelSetCommNumbers_->parentWidget()->layout())->setCurrentWidget(panelSetCommNumbers_);
+    static_cast<QStackedLayout*>(panelSetCommNumbers_->parentWidget()->layout())
+        ->setCurrentWidget(panelSetCommNumbers_);
     UpdatePortKeys();
     bitBtnSetCommCancel_->setEnabled(true);
   } else {

@@ -48,7 +48,8 @@ void QtHost::FileError(std::string_view text, std::string_view path, std::string
     Message(MessageIcon::Error, kTitleError, text);
     return;
   }
-  QString shown = QsMessage(text) + QLatin1Char('\n') + QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+  QString shown =
+      QsMessage(text) + QLatin1Char('\n') + QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
   if (!reason.empty()) shown += QLatin1Char('\n') + QString::fromLocal8Bit(reason.data(), qsizetype(reason.size()));
   ShowBox(MessageIcon::Error, Qs(kTitleError), shown);
 }

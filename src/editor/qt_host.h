@@ -17,7 +17,6 @@ class QPrinter;
 
 namespace velkor::editor {
 
-
 class QtHost : public Host {
  public:
   QtHost();

@@ -54,11 +54,23 @@ void NodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   QColor color = o.palette.color(QPalette::Text);
   switch (static_cast<NodeKind>(index.data(NodeTreeModel::KindRole).toInt())) {
     case NodeKind::PanelRoot:
-    case NodeKind::RoomsRoot: font = fonts_.plain; color = Qt::black; break;
-    case NodeKind::Rs485: font = fonts_.bold; color = Qt::black; break;
+    case NodeKind::RoomsRoot:
+      font = fonts_.plain;
+      color = Qt::black;
+      break;
+    case NodeKind::Rs485:
+      font = fonts_.bold;
+      color = Qt::black;
+      break;
     case NodeKind::Adapter:
-    case NodeKind::Group: font = fonts_.maroon; color = fonts_.maroonColor; break;
-    case NodeKind::Other: font = fonts_.teal; color = fonts_.tealColor; break;
+    case NodeKind::Group:
+      font = fonts_.maroon;
+      color = fonts_.maroonColor;
+      break;
+    case NodeKind::Other:
+      font = fonts_.teal;
+      color = fonts_.tealColor;
+      break;
     case NodeKind::Plain: break;
   }
   if (selected) color = Qt::white;

@@ -61,8 +61,8 @@ std::string ListingDeviceLine(int record, std::string_view path, int netNumber, 
   line += "cетевой адрес "_w;  // the first letter is the Latin c
   line += std::to_string(netNumber) + ", ";
   PadRight(line, 44);
-  line += std::string("ПРОГ: [12] # ["_w) + std::to_string(record + 1) + "] # [" + Fmt5(serialNumber >> 16) +
-          "] # [" + Fmt5(serialNumber & 0xFFFFu) + "] #";
+  line += std::string("ПРОГ: [12] # ["_w) + std::to_string(record + 1) + "] # [" + Fmt5(serialNumber >> 16) + "] # [" +
+          Fmt5(serialNumber & 0xFFFFu) + "] #";
   return line;
 }
 

@@ -19,14 +19,12 @@ inline constexpr std::string_view kHeadingModules = "Категория \"МОД
 inline constexpr std::string_view kHeadingDevices =
     "Категория \"ФУНКЦИОНАЛЬНЫЕ УСТРОЙСТВА 485\" (всего 31 максимум):"_w;
 inline constexpr std::string_view kHeadingUsers = "Категория \"ПОЛЬЗОВАТЕЛИ\" (всего 128 максимум):"_w;
-inline constexpr std::string_view kHeadingKeyboards =
-    "Категория \"УСТРОЙСТВА УПРАВЛЕНИЯ\" (всего 32 максимум):"_w;
+inline constexpr std::string_view kHeadingKeyboards = "Категория \"УСТРОЙСТВА УПРАВЛЕНИЯ\" (всего 32 максимум):"_w;
 inline constexpr std::string_view kHeadingGroups = "Категория \"ГРУППЫ\" (всего 128 максимум):"_w;
 inline constexpr std::string_view kHeadingZones = "Категория \"ШЛЕЙФЫ\" (всего 128 максимум):"_w;
 inline constexpr std::string_view kHeadingSetInputs = "Категория \"ВХОДЫ SET\" (всего 32 максимум):"_w;
 inline constexpr std::string_view kHeadingReaders = "Категория \"ТМ СЧИТЫВАТЕЛИ\" (всего 32 максимум):"_w;
-inline constexpr std::string_view kHeadingOutputs =
-    "Категория \"УПРАВЛЯЕМЫЕ ВЫХОДЫ\" (реакции, всего 64 максимум):"_w;
+inline constexpr std::string_view kHeadingOutputs = "Категория \"УПРАВЛЯЕМЫЕ ВЫХОДЫ\" (реакции, всего 64 максимум):"_w;
 
 // Date, time, version and the title lines, each group closed by a blank.
 void ListingHeader(ExportLog& log, const ListingStamp& stamp);

@@ -13,8 +13,7 @@ Dec N(int value) { return Dec(value); }
 // Reads the built image the way the sheet is specified: one byte at a time.
 class ImageReader {
  public:
-  ImageReader(Host& host, const ImageArray& store, Variant variant)
-      : host_(host), store_(store), variant_(variant) {}
+  ImageReader(Host& host, const ImageArray& store, Variant variant) : host_(host), store_(store), variant_(variant) {}
   // Byte `at` of a field.
   int operator()(const ImageField& field, int record, int at = 0) const {
     return FlashRead(host_, store_, variant_, field, record, at);
@@ -139,8 +138,7 @@ std::vector<int> UserBlock(PrgSheet& s, const ImageReader& rd) {
   for (int u = 0; u < 128; ++u) {
     if ((rd(UserField::Flags, u) & 1) == 0) continue;
     const int e = u + 1;
-    s.Subheading = u == 0 ? std::string(" пользователь 1 (администратор):"_w)
-                          : Cat(" пользователь "_w, N(e), ":");
+    s.Subheading = u == 0 ? std::string(" пользователь 1 (администратор):"_w) : Cat(" пользователь "_w, N(e), ":");
     VorsanPrgFileCreateLine(s, 5, e, 1, 1, "пользователь присутствует в конфигурации"_w);
     VorsanPrgFileCreateLine(s, 5, e, 3, 0, "запретить взятие/снятие всех групп"_w);
     for (int b = 0; b < UserField::Rights.Size; ++b) {
@@ -173,15 +171,14 @@ std::vector<int> UserBlock(PrgSheet& s, const ImageReader& rd) {
     if (hasIdentifier)
       tmList.push_back(e);
     else
-      VorsanPrgFileCreateLine(s, 8, e, 2, 0,
-                              std::string("удалить TM-код "_w) +
-                                  std::string(u == 0 ? "администратора"_w : "пользователя"_w));
+      VorsanPrgFileCreateLine(
+          s, 8, e, 2, 0,
+          std::string("удалить TM-код "_w) + std::string(u == 0 ? "администратора"_w : "пользователя"_w));
   }
   s.Subheading = " остальные пользователи отсутствуют в конфигурации:"_w;
   for (int u = 0; u < 128; ++u)
     if ((rd(UserField::Flags, u) & 1) == 0)
-      VorsanPrgFileCreateLine(s, 5, u + 1, 1, 0,
-                              Cat("пользователь "_w, N(u + 1), " отсутствует в конфигурации"_w));
+      VorsanPrgFileCreateLine(s, 5, u + 1, 1, 0, Cat("пользователь "_w, N(u + 1), " отсутствует в конфигурации"_w));
   VorsanPrgFileCloseBlock(s);
   return tmList;
 }
@@ -205,8 +202,7 @@ void NetNumberBlock(PrgSheet& s, const ImageReader& rd) {
 void IdentifierBlock(PrgSheet& s, const std::vector<int>& tmList) {
   VorsanPrgFileOpenBlock(s, "Программирование ТМ-кодов пользователей:"_w);
   VorsanPrgFileOpenBlock(s, "  !) включить прибор, выждать 2 минуты до конца инициализации системы;"_w);
-  for (int u : tmList)
-    VorsanPrgFileCreateLine(s, "8", N(u), "1", "TM", Cat("установить TM-код пользователя "_w, N(u)));
+  for (int u : tmList) VorsanPrgFileCreateLine(s, "8", N(u), "1", "TM", Cat("установить TM-код пользователя "_w, N(u)));
   VorsanPrgFileCloseBlock(s);
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "layout/image_map.h"
 #include "host/variant.h"
+#include "layout/image_map.h"
 
 namespace velkor {
 

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <memory>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <memory>
 
 #include "text/cp1251.h"
 

@@ -151,13 +151,20 @@ void ElementFields(IO& io, E& element, int tag) {
   std::visit(
       [&](auto& e) {
         using T = std::remove_cvref_t<decltype(e)>;
-        if constexpr (std::is_same_v<T, TPPK>) PanelFields(io, e, tag);
-        else if constexpr (std::is_same_v<T, TAdapter>) AdapterFields(io, e, tag);
-        else if constexpr (std::is_same_v<T, TZone>) ZoneFields(io, e, tag);
-        else if constexpr (std::is_same_v<T, TOutput>) OutputFields(io, e, tag);
-        else if constexpr (std::is_same_v<T, TGroup>) GroupFields(io, e, tag);
-        else if constexpr (std::is_same_v<T, TUser>) UserFields(io, e, tag);
-        else InputFields(io, e, tag);  // TSetInput, TIDReader
+        if constexpr (std::is_same_v<T, TPPK>)
+          PanelFields(io, e, tag);
+        else if constexpr (std::is_same_v<T, TAdapter>)
+          AdapterFields(io, e, tag);
+        else if constexpr (std::is_same_v<T, TZone>)
+          ZoneFields(io, e, tag);
+        else if constexpr (std::is_same_v<T, TOutput>)
+          OutputFields(io, e, tag);
+        else if constexpr (std::is_same_v<T, TGroup>)
+          GroupFields(io, e, tag);
+        else if constexpr (std::is_same_v<T, TUser>)
+          UserFields(io, e, tag);
+        else
+          InputFields(io, e, tag);  // TSetInput, TIDReader
       },
       element);
 }
@@ -443,8 +450,8 @@ class DcfLoader {
   bool Poll(int pass, std::size_t offset) {
     if (host_.ConvertCancelled()) return true;
     if (!bytes_.empty())
-      host_.ConvertPosition(Percent(static_cast<double>(offset) / static_cast<double>(bytes_.size()) * 25.0 +
-                                    pass * 25.0));
+      host_.ConvertPosition(
+          Percent(static_cast<double>(offset) / static_cast<double>(bytes_.size()) * 25.0 + pass * 25.0));
     return false;
   }
 
@@ -545,8 +552,7 @@ class DcfLoader {
   // their group in the rooms tree.
   bool Children(std::size_t j) {
     const Record& r = records_[j];
-    if (r.kind == Kind::Panel || r.kind == Kind::Adapter || r.kind == Kind::User || r.kind == Kind::Group)
-      return true;
+    if (r.kind == Kind::Panel || r.kind == Kind::Adapter || r.kind == Kind::User || r.kind == Kind::Group) return true;
     std::optional<Element> scratch = Parse(r, variant_, table_, Refs::Loose);
     if (!scratch) return false;
     const TAdapter* adapter = nullptr;
@@ -554,8 +560,7 @@ class DcfLoader {
     std::visit(
         [&](const auto& e) {
           using T = std::remove_cvref_t<decltype(e)>;
-          if constexpr (std::is_same_v<T, TZone> || std::is_same_v<T, TOutput> ||
-                        std::is_base_of_v<TInputBase, T>)
+          if constexpr (std::is_same_v<T, TZone> || std::is_same_v<T, TOutput> || std::is_base_of_v<TInputBase, T>)
             adapter = e.Adapter;
           if constexpr (std::is_same_v<T, TZone> || std::is_base_of_v<TInputBase, T>) group = e.Group;
         },
@@ -570,8 +575,7 @@ class DcfLoader {
     CopyInto(*owned, *scratch, r.tag);
     std::string caption = HardwareCaption(variant_, *owned);
     Node& node = AddNode(db_.Hardware, device, std::move(caption), std::move(owned));
-    if (r.kind != Kind::Output && groupNode)
-      AddMirrorNode(db_.Rooms, groupNode, RoomsCaption(*node.Data), node.Data);
+    if (r.kind != Kind::Output && groupNode) AddMirrorNode(db_.Rooms, groupNode, RoomsCaption(*node.Data), node.Data);
     table_[j] = {&node, node.Data};
     return true;
   }

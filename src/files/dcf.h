@@ -67,7 +67,6 @@ std::string DcfFileName(std::string_view chosen);
 // Loads a database file (see DecodeDcf); a file that cannot be read, or is
 // larger than any valid one, fails like a malformed one. The caller runs
 // ProcessDataBase and shows the cards afterwards.
-[[nodiscard]] bool DBConvertFromFile(Database& db, Host& host, const std::string& path,
-                                     bool& BitCheckBoxController);
+[[nodiscard]] bool DBConvertFromFile(Database& db, Host& host, const std::string& path, bool& BitCheckBoxController);
 
 }  // namespace velkor

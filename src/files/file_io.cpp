@@ -244,7 +244,8 @@ bool WriteTextFile(const std::string& path, const std::vector<std::string>& line
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   const bool hasA = ::stat(a.c_str(), &sa) == 0;
   const bool hasB = ::stat(b.c_str(), &sb) == 0;
   if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -252,13 +253,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   // Neither exists: the same name in the same folder.
   auto split = [](const std::string& p) {
     const std::size_t slash = p.rfind('/');
-    return std::pair(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : p.substr(0, slash),
+    return std::pair(slash == std::string::npos ? std::string(".")
+                     : slash == 0               ? std::string("/")
+                                                : p.substr(0, slash),
                      slash == std::string::npos ? p : p.substr(slash + 1));
   };
   const auto [folderA, nameA] = split(a);
   const auto [folderB, nameB] = split(b);
   if (nameA != nameB) return false;
-  struct stat da {}, db {};
+  struct stat da {
+  }, db{};
   if (::stat(folderA.c_str(), &da) != 0 || ::stat(folderB.c_str(), &db) != 0) return folderA == folderB;
   return da.st_dev == db.st_dev && da.st_ino == db.st_ino;
 }

@@ -19,8 +19,8 @@ namespace velkor {
 
 // Why a file could not be read or written.
 struct FileFailure {
-  std::string Path;    // the file as the caller named it
-  std::string Reason;  // the system's words where it gave them, else ours
+  std::string Path;       // the file as the caller named it
+  std::string Reason;     // the system's words where it gave them, else ours
   bool TooLarge = false;  // read whole, it would be larger than allowed
 };
 
@@ -28,7 +28,7 @@ struct FileFailure {
 // be opened or read, is no regular file (a FIFO, device, socket or folder is
 // refused at once, without waiting on it), or holds more than maxSize bytes.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxSize,
-                                                       FileFailure& failure);
+                                                                     FileFailure& failure);
 
 // Saves `bytes` as `path`: written and synced under no name (or, where the
 // file system cannot do that, under a hidden ".NAME.XXXXXX" in the same
@@ -37,8 +37,8 @@ struct FileFailure {
 // is replaced and the link stays. An existing target that is no regular
 // file is refused. SIGINT, SIGTERM and SIGHUP wait until the save is over.
 // On failure the target is as it was and no temporary file is left.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileFailure& failure,
-                         unsigned mode = 0600);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                       FileFailure& failure, unsigned mode = 0600);
 
 // The lines, each followed by CR LF, saved as WriteFileAtomically does.
 [[nodiscard]] bool WriteTextFile(const std::string& path, const std::vector<std::string>& lines, FileFailure& failure);
@@ -63,8 +63,9 @@ enum class TempFile { Unnamed, Hidden };
 // once the bytes are synced, before the temporary file gets any name (so a
 // test can stop the save there). An Unnamed save on a file system without
 // unnamed files fails with the reason "unnamed files not supported".
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, FileFailure& failure,
-                         unsigned mode, TempFile kind, const std::function<void()>& beforeNaming);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                       FileFailure& failure, unsigned mode, TempFile kind,
+                                       const std::function<void()>& beforeNaming);
 
 inline constexpr std::string_view kNoUnnamedFiles = "unnamed files not supported";
 

@@ -56,12 +56,8 @@ class Host {
   virtual bool ShowNumberDialog(NumberDialogKind /*kind*/, NumberDialogs& /*fields*/) { return false; }
 };
 
-inline void ShowWarning(Host& host, std::string_view text) {
-  host.Message(MessageIcon::Warning, kTitleWarning, text);
-}
-inline void ShowError(Host& host, std::string_view text) {
-  host.Message(MessageIcon::Error, kTitleError, text);
-}
+inline void ShowWarning(Host& host, std::string_view text) { host.Message(MessageIcon::Warning, kTitleWarning, text); }
+inline void ShowError(Host& host, std::string_view text) { host.Message(MessageIcon::Error, kTitleError, text); }
 inline void ShowConversionError(Host& host, std::string_view text) {
   host.Message(MessageIcon::Error, kTitleConversion, text);
 }

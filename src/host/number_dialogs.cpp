@@ -47,17 +47,16 @@ std::optional<DialogFailure> FirstFailure(std::initializer_list<Rule> rules) {
 std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const NumberDialogs& d) {
   switch (kind) {
     case NumberDialogKind::Adapter:
-      return FirstFailure({{&d.EditSaNumber, 1, 31,
-                            "Значение в поле номера адаптера должно быть в пределах от 1 до 31"_w,
-                            "Ошибка номера адаптера"_w, "EditSaNumber"}});
+      return FirstFailure(
+          {{&d.EditSaNumber, 1, 31, "Значение в поле номера адаптера должно быть в пределах от 1 до 31"_w,
+            "Ошибка номера адаптера"_w, "EditSaNumber"}});
     case NumberDialogKind::Controller: return std::nullopt;
     case NumberDialogKind::Zone:
       return FirstFailure({{&d.EditZoneNumber, 1, kNoMax, "Неправильное значение в поле номера шлейфа"_w,
                             "Ошибка номера шлейфа"_w, "EditZoneNumber"},
                            {&d.EditZoneGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditZoneGroupNumber"}});
     case NumberDialogKind::Output:
-      return FirstFailure({{&d.EditOutputNumber, 1, kNoMax,
-                            "Неправильное значение в поле номера управляемого выхода"_w,
+      return FirstFailure({{&d.EditOutputNumber, 1, kNoMax, "Неправильное значение в поле номера управляемого выхода"_w,
                             "Ошибка номера управляемого выхода"_w, "EditOutputNumber"}});
     case NumberDialogKind::SetInput:
       return FirstFailure(
@@ -65,8 +64,12 @@ std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const N
             "Ошибка номера входа SET"_w, "EditSetInputNumber"},
            {&d.EditSetInputGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditSetInputGroupNumber"}});
     case NumberDialogKind::IDReader: {
-      Rule number{&d.EditIDReaderNumber, 1, kNoMax, "Неправильное значение в поле номера ID считывателя"_w,
-                  "Ошибка номера ID считывателя"_w, "EditIDReaderNumber"};
+      Rule number{&d.EditIDReaderNumber,
+                  1,
+                  kNoMax,
+                  "Неправильное значение в поле номера ID считывателя"_w,
+                  "Ошибка номера ID считывателя"_w,
+                  "EditIDReaderNumber"};
       if (!d.IDReaderGroupCheck) return FirstFailure({number});
       return FirstFailure(
           {number, {&d.EditIDReaderGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditIDReaderGroupNumber"}});
@@ -74,9 +77,9 @@ std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const N
     case NumberDialogKind::Group:
       return FirstFailure({{&d.EditGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditGroupNumber"}});
     case NumberDialogKind::User:
-      return FirstFailure({{&d.EditUserNumber, 1, 128,
-                            "Значение в поле номера пользователя должно быть в пределах от 1 до 128"_w,
-                            "Ошибка номера пользователя"_w, "EditUserNumber"}});
+      return FirstFailure(
+          {{&d.EditUserNumber, 1, 128, "Значение в поле номера пользователя должно быть в пределах от 1 до 128"_w,
+            "Ошибка номера пользователя"_w, "EditUserNumber"}});
   }
   return std::nullopt;
 }

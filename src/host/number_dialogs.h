@@ -44,7 +44,7 @@ struct NumberDialogs {
 struct DialogFailure {
   std::string Message;  // Windows-1251
   std::string Title;
-  std::string Field;    // the control that gets the focus back
+  std::string Field;  // the control that gets the focus back
 };
 
 // The closing check of a dialog pressed OK: the first failing field, or

@@ -6,8 +6,7 @@ void ScriptedHost::Message(MessageIcon icon, std::string_view title, std::string
   events.push_back({HostEvent::Kind::Message, icon, std::string(title), std::string(text), {}, {}, false});
 }
 
-void ScriptedHost::FileError(std::string_view text, std::string_view path, std::string_view reason,
-                             bool boxNamesFile) {
+void ScriptedHost::FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) {
   events.push_back({HostEvent::Kind::Message, MessageIcon::Error, std::string(kTitleError), std::string(text),
                     std::string(path), std::string(reason), boxNamesFile});
 }

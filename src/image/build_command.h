@@ -26,12 +26,12 @@ ExportFileNames ExportFileNamesFrom(const std::string& chosen);
 // cannot be saved is reported, naming the file, and makes the result false
 // (those saved before it stay). A failed build empties the listing and
 // touches no file.
-[[nodiscard]] bool BuildImageWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
-                           const ExportFileNames& names);
+[[nodiscard]] bool BuildImageWithExports(Workspace& ws, Host& host, const BuildSettings& settings,
+                                         const ListingStamp& stamp, const ExportFileNames& names);
 
 // Builds with exports and saves bytes 0..8063 of the image as names.Rom.
 // When the .ROM file was not written: "База данных в файл не сохранена".
-[[nodiscard]] bool SaveRomWithExports(Workspace& ws, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
-                        const ExportFileNames& names);
+[[nodiscard]] bool SaveRomWithExports(Workspace& ws, Host& host, const BuildSettings& settings,
+                                      const ListingStamp& stamp, const ExportFileNames& names);
 
 }  // namespace velkor

@@ -302,7 +302,7 @@ class Builder {
     if (!Store(PanelField::ProtocolType, 0, p)) return false;
     auto at = [](std::string_view text, int i) -> unsigned {
       return static_cast<std::size_t>(i) < text.size() ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)])
-                                                        : 0u;
+                                                       : 0u;
     };
     for (int i = 0; i < 14; ++i) {
       if (p == 8) {
@@ -340,7 +340,8 @@ class Builder {
           return false;
       }
     }
-    return StoreValue(PanelField::PcoDbNumber, 0, c.PcoDbNumber - 1u) && Store(PanelField::NetNumber, 0, c.NetNumber - 1u) &&
+    return StoreValue(PanelField::PcoDbNumber, 0, c.PcoDbNumber - 1u) &&
+           Store(PanelField::NetNumber, 0, c.NetNumber - 1u) &&
            Store(PanelField::ConnectReasons, 0, c.ConnectReasons) &&
            Store(PanelField::ConnectTimeOut, 0, c.ConnectTimeOut) &&
            StoreValue(PanelField::RadioWaitTime, 0, c.RadioWaitTime) &&
@@ -349,8 +350,7 @@ class Builder {
 
   bool ModuleRecord(int record, int beType, const TAdapter& module, byte labelType) {
     if (module.SerialNumber == 0)
-      return Fail(Cat("Ошибка серийного номера модуля "_w,
-                      CatalogueLabel(CataloguesFor(variant_).Modules, labelType)));
+      return Fail(Cat("Ошибка серийного номера модуля "_w, CatalogueLabel(CataloguesFor(variant_).Modules, labelType)));
     return Store(ModuleField::Flags, record, 1) && Store(ModuleField::BeType, record, static_cast<unsigned>(beType)) &&
            StoreValue(ModuleField::SerialNumber, record, module.SerialNumber);
   }
@@ -401,7 +401,8 @@ class Builder {
 
         if (!BEAttachAdapter(host_, image_, pass, record)) return false;
         if (a->Placement == 1 && !SerialOk(*a)) return false;
-        if (!Store(AdapterField::Flags, record, 1) || !Store(AdapterField::BeNumber, record, static_cast<unsigned>(pass)) ||
+        if (!Store(AdapterField::Flags, record, 1) ||
+            !Store(AdapterField::BeNumber, record, static_cast<unsigned>(pass)) ||
             !Store(AdapterField::NetNumber, record, a->NetNumber) ||
             !Store(AdapterField::ZonesControlTime, record, a->ZonesControlTime) ||
             !Store(AdapterField::SaType, record, static_cast<unsigned>(sa)))
@@ -488,12 +489,13 @@ class Builder {
         if (u.Identifier.size() != 16) return badIdentifier();
         if (settings_.FullConvert)
           if (const int other = identifiers.Other(u.Identifier, self); other >= 0)
-            return Fail(Cat("Идентификатор пользователя "_w,
-                            N(users_[static_cast<std::size_t>(other)].second->Number), " уже задействован"_w));
+            return Fail(Cat("Идентификатор пользователя "_w, N(users_[static_cast<std::size_t>(other)].second->Number),
+                            " уже задействован"_w));
         const std::string_view id = u.Identifier;
         auto high = HexValue(id.substr(0, 8)), low = HexValue(id.substr(8, 8));
         if (!high || !low) return badIdentifier();
-        if (!StoreValue(UserField::Identifier, record, *low, 0, 4) || !StoreValue(UserField::Identifier, record, *high, 4, 4))
+        if (!StoreValue(UserField::Identifier, record, *low, 0, 4) ||
+            !StoreValue(UserField::Identifier, record, *high, 4, 4))
           return false;
       }
 
@@ -595,7 +597,8 @@ class Builder {
       }
       const int record = GroupIndex(group);
       if (!Store(GroupField::Flags, record, flags) || !Store(GroupField::WaitToSet, record, g.WaitToSet) ||
-          !Store(GroupField::WaitToOpen, record, g.WaitToOpen) || !StoreValue(GroupField::Keyboards, record, keyboards) ||
+          !Store(GroupField::WaitToOpen, record, g.WaitToOpen) ||
+          !StoreValue(GroupField::Keyboards, record, keyboards) ||
           !StoreValue(GroupField::RoomNumber, record, static_cast<dword>(*room)))
         return false;
 
@@ -608,8 +611,7 @@ class Builder {
         Ini(key, "_Time", N(day + 1), "1=", g.GuardFrom[static_cast<std::size_t>(day)].str());
       for (int day = 0; day < 7; ++day)
         Ini(key, "_Time", N(day + 1), "2=", g.GuardTo[static_cast<std::size_t>(day)].str());
-      for (int day = 0; day < 7; ++day)
-        Ini(key, "_Day", N(day + 1), "=", N(g.DayOff[static_cast<std::size_t>(day)]));
+      for (int day = 0; day < 7; ++day) Ini(key, "_Day", N(day + 1), "=", N(g.DayOff[static_cast<std::size_t>(day)]));
       Ini(key, "_Long=", N(g.LongGuard));
       Ini(key, "_Lock=", N(g.GuardLock));
       Ini(key, "_Part=", N(g.PartialSet));
@@ -857,8 +859,8 @@ class Builder {
   bool hasThird_ = false;
   std::vector<std::pair<Node*, TUser*>> users_;
   std::vector<std::pair<Node*, TGroup*>> groups_;
-  std::size_t iniUsed_ = 0;  // INI lines written by this build
-  std::string line_;         // scratch for element texts
+  std::size_t iniUsed_ = 0;        // INI lines written by this build
+  std::string line_;               // scratch for element texts
   std::array<byte, 128> marks_{};  // bit 0: no arming device; bit 1: a user with an identifier
   bool commonReader_ = false;      // a TM input serves all groups
 };

@@ -19,7 +19,7 @@ namespace velkor {
 
 // What the builder reads from the settings tab and the cards.
 struct BuildSettings {
-  bool FullConvert = true;   // "Преобразование в \"ROM\"-формат с полной проверкой базы"
+  bool FullConvert = true;  // "Преобразование в \"ROM\"-формат с полной проверкой базы"
   bool IniExport = false;    // the INI lines are made (and saved by the caller)
   bool LogExport = false;    // the caller saves the listing
   bool PrgExport = false;    // the caller saves the sheet
@@ -60,6 +60,6 @@ int KeyboardTypeCode(const TAdapter& adapter, bool module16Zones);
 // where the build rules say so (a protocol-8 card PIN, a single-reader
 // device's TM input count).
 [[nodiscard]] bool DBConvertToPPK(Database& db, Host& host, const BuildSettings& settings, const ListingStamp& stamp,
-                    BuiltImage& out);
+                                  BuiltImage& out);
 
 }  // namespace velkor

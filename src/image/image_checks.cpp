@@ -30,8 +30,8 @@ const TAdapter* FirstKeyboard(const TGroup& group) {
 }
 
 bool ShapeOk(const Database& db) {
-  return !db.Hardware.Empty() && !db.Rooms.Empty() && db.Panel() && db.BaseModule() && db.Rs485Node &&
-         db.RoomsNode && (!db.KeyboardModuleNode || db.KeyboardModuleNode->As<TAdapter>());
+  return !db.Hardware.Empty() && !db.Rooms.Empty() && db.Panel() && db.BaseModule() && db.Rs485Node && db.RoomsNode &&
+         (!db.KeyboardModuleNode || db.KeyboardModuleNode->As<TAdapter>());
 }
 
 // A group's members and its keyboard reference; sets whether it has no
@@ -49,8 +49,7 @@ bool GroupOk(Host& host, const Node& node, const TGroup& group, bool& noArmingDe
   noArmingDevice = false;
   if (inputs) return true;
   const TAdapter* keyboard = group.KeyboardAccess == 1 ? FirstKeyboard(group) : nullptr;
-  if (keyboard && keyboard->IsKeyboard != 1)
-    return GroupFail(host, group, " содержит ошибку в ссылке на клавиатуру"_w);
+  if (keyboard && keyboard->IsKeyboard != 1) return GroupFail(host, group, " содержит ошибку в ссылке на клавиатуру"_w);
   noArmingDevice = keyboard == nullptr;
   return true;
 }

@@ -109,9 +109,7 @@ class ImageReader {
     return erased ? std::string() : out;
   }
 
-  bool Register(int section, Node& node, int record) {
-    return reg_.DBRegister(section, &node, node.Data, record);
-  }
+  bool Register(int section, Node& node, int record) { return reg_.DBRegister(section, &node, node.Data, record); }
 
   void ReadPanel() {
     TPPK& p = *db_.Panel();
@@ -199,8 +197,7 @@ class ImageReader {
         std::string caption = HardwareCaption(ws_.variant, *element);
         node = &AddNode(db_.Hardware, db_.Rs485Node, std::move(caption), std::move(element));
       } else {
-        if (!unknownWarned)
-          host_.Message(MessageIcon::Warning, kWarningTitle, "В структуре имеется неизвестный СА"_w);
+        if (!unknownWarned) host_.Message(MessageIcon::Warning, kWarningTitle, "В структуре имеется неизвестный СА"_w);
         unknownWarned = true;
         continue;
       }
@@ -307,8 +304,7 @@ class ImageReader {
       const int s = SlotOf(r, *ae, AdapterField::FirstZone);
       if (s < 0 || s >= a.ZonesTotal) continue;
       const bool taken = std::any_of(restored.begin(), restored.end(), [&](const TZone* z) {
-        return (z->Adapter == &a && z->NumberInAdapter == s + 1) ||
-               (z->Group == &g && z->NumberInGroup == inGroup + 1);
+        return (z->Adapter == &a && z->NumberInAdapter == s + 1) || (z->Group == &g && z->NumberInGroup == inGroup + 1);
       });
       if (taken) continue;
       auto element = MakeElement<TZone>();

@@ -293,8 +293,7 @@ class TextBuilder {
 
 }  // namespace
 
-bool DBConvertText(Workspace& ws, Host& host, TextImageArray& TextImage, bool fullConvert,
-                   const ListingStamp& stamp) {
+bool DBConvertText(Workspace& ws, Host& host, TextImageArray& TextImage, bool fullConvert, const ListingStamp& stamp) {
   return TextBuilder(ws, host, TextImage, fullConvert, stamp).Run();
 }
 

@@ -5,13 +5,11 @@ namespace velkor {
 namespace {
 
 constexpr ImageField kPanelFields[] = {
-    PanelField::TamperReaction,  PanelField::Off220VReaction, PanelField::ProtocolType,
-    PanelField::SrpNumber,       PanelField::PcnMobileNumber, PanelField::SmsCenterNumber,
-    PanelField::CardPinCode,     PanelField::PcoAddress,      PanelField::PpkAddress,
-    PanelField::ControlCanalTime, PanelField::ControlCanalMask, PanelField::Retranslation,
-    PanelField::CaptureReaction, PanelField::PcoDbNumber,     PanelField::NetNumber,
-    PanelField::ConnectReasons,  PanelField::ConnectTimeOut,  PanelField::RadioWaitTime,
-    PanelField::RadioNetNumber,  PanelField::Unused,
+    PanelField::TamperReaction,  PanelField::Off220VReaction,  PanelField::ProtocolType,     PanelField::SrpNumber,
+    PanelField::PcnMobileNumber, PanelField::SmsCenterNumber,  PanelField::CardPinCode,      PanelField::PcoAddress,
+    PanelField::PpkAddress,      PanelField::ControlCanalTime, PanelField::ControlCanalMask, PanelField::Retranslation,
+    PanelField::CaptureReaction, PanelField::PcoDbNumber,      PanelField::NetNumber,        PanelField::ConnectReasons,
+    PanelField::ConnectTimeOut,  PanelField::RadioWaitTime,    PanelField::RadioNetNumber,   PanelField::Unused,
 };
 
 constexpr ImageField kZoneFields[] = {
@@ -20,21 +18,24 @@ constexpr ImageField kZoneFields[] = {
 };
 
 constexpr ImageField kGroupFields[] = {
-    GroupField::Flags,       GroupField::WaitToSet,    GroupField::WaitToOpen,
+    GroupField::Flags,          GroupField::WaitToSet,      GroupField::WaitToOpen,
     GroupField::SetInputNumber, GroupField::IDReaderNumber, GroupField::ReactionSet,
-    GroupField::ReactionOpen, GroupField::Keyboards,   GroupField::RoomNumber,
+    GroupField::ReactionOpen,   GroupField::Keyboards,      GroupField::RoomNumber,
 };
 
-constexpr ImageField kOutputFields[] = {
-    OutputField::Flags, OutputField::SaNumber, OutputField::ReactionType, OutputField::WaitToReaction};
+constexpr ImageField kOutputFields[] = {OutputField::Flags, OutputField::SaNumber, OutputField::ReactionType,
+                                        OutputField::WaitToReaction};
 
 constexpr ImageField kAdapterFields[] = {
-    AdapterField::Flags,          AdapterField::BeNumber,       AdapterField::NetNumber,
-    AdapterField::FirstZone,      AdapterField::ZonesCount,     AdapterField::FirstOutput,
-    AdapterField::OutputsCount,   AdapterField::FirstSetInput,  AdapterField::SetInputsCount,
-    AdapterField::FirstKeyboard,  AdapterField::KeyboardsCount, AdapterField::FirstIDReader,
-    AdapterField::IDReadersCount, AdapterField::TamperReaction, AdapterField::ConnectReaction,
-    AdapterField::ZonesControlTime, AdapterField::SaType,       AdapterField::SerialNumber,
+    AdapterField::Flags,           AdapterField::BeNumber,
+    AdapterField::NetNumber,       AdapterField::FirstZone,
+    AdapterField::ZonesCount,      AdapterField::FirstOutput,
+    AdapterField::OutputsCount,    AdapterField::FirstSetInput,
+    AdapterField::SetInputsCount,  AdapterField::FirstKeyboard,
+    AdapterField::KeyboardsCount,  AdapterField::FirstIDReader,
+    AdapterField::IDReadersCount,  AdapterField::TamperReaction,
+    AdapterField::ConnectReaction, AdapterField::ZonesControlTime,
+    AdapterField::SaType,          AdapterField::SerialNumber,
     AdapterField::PowerReaction,
 };
 

@@ -161,8 +161,8 @@ inline int FieldOffset(Variant variant, const ImageField& field, int record, int
                                      int record, std::uint8_t value, int at = 0) {
   return FlashStore(host, store, variant, field.Section, record, field.First + at, value);
 }
-inline std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, const ImageField& field,
-                              int record, int at = 0) {
+inline std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, const ImageField& field, int record,
+                              int at = 0) {
   return FlashRead(host, store, variant, field.Section, record, field.First + at);
 }
 

@@ -26,8 +26,7 @@ constexpr std::array<std::uint8_t, 256> MakeCrcTable() {
   std::array<std::uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) {
     auto crc = static_cast<std::uint8_t>(i);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = static_cast<std::uint8_t>((crc & 1) ? (crc >> 1) ^ 0x8C : crc >> 1);
+    for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint8_t>((crc & 1) ? (crc >> 1) ^ 0x8C : crc >> 1);
     table[static_cast<std::size_t>(i)] = crc;
   }
   return table;
@@ -53,8 +52,7 @@ int ImageOffset(Variant variant, int section, int record, int byte) {
   return s->Base + record * s->RecordSize + byte;
 }
 
-bool FlashStore(Host& host, ImageArray& store, Variant variant, int section, int record, int byte,
-                std::uint8_t value) {
+bool FlashStore(Host& host, ImageArray& store, Variant variant, int section, int record, int byte, std::uint8_t value) {
   int at = ImageOffset(variant, section, record, byte);
   if (at < 0) {
     ShowConversionError(host, "Ошибка номера записи или размера структуры при записи FLASH"_w);
@@ -64,8 +62,7 @@ bool FlashStore(Host& host, ImageArray& store, Variant variant, int section, int
   return true;
 }
 
-std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, int section, int record,
-                       int byte) {
+std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, int section, int record, int byte) {
   int at = ImageOffset(variant, section, record, byte);
   if (at < 0) {
     ShowConversionError(host, "Ошибка номера записи или размера структуры при чтении FLASH"_w);
@@ -80,13 +77,10 @@ std::uint8_t Crc8(std::span<const std::uint8_t> bytes) {
   return crc;
 }
 
-void SetImageCheckByte(ImageArray& image) {
-  image[kCheckByte] = Crc8(std::span(image.data(), kCheckByte));
-}
+void SetImageCheckByte(ImageArray& image) { image[kCheckByte] = Crc8(std::span(image.data(), kCheckByte)); }
 
 bool ImageCheckOk(const ImageArray& image) {
-  return Crc8(std::span(image.data(), kCheckByte + 1)) == 0 ||
-         Crc8(std::span(image.data(), kOldCheckByte + 1)) == 0;
+  return Crc8(std::span(image.data(), kCheckByte + 1)) == 0 || Crc8(std::span(image.data(), kOldCheckByte + 1)) == 0;
 }
 
 }  // namespace velkor

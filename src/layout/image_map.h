@@ -15,7 +15,7 @@
 namespace velkor {
 
 inline constexpr std::size_t kImageSize = 8192;
-inline constexpr std::size_t kRomSize = 8064;      // bytes 0..8063 are written and saved
+inline constexpr std::size_t kRomSize = 8064;  // bytes 0..8063 are written and saved
 inline constexpr std::size_t kCheckByte = 8063;
 inline constexpr std::size_t kOldCheckByte = 7167;  // images of the older layout
 
@@ -54,11 +54,10 @@ int ImageOffset(Variant variant, int section, int record, int byte);
 // shows "Ошибка номера записи или размера структуры при записи FLASH" and
 // returns false.
 [[nodiscard]] bool FlashStore(Host& host, ImageArray& store, Variant variant, int section, int record, int byte,
-                std::uint8_t value);
+                              std::uint8_t value);
 // Reads one byte back from the image being built; a bad index shows its
 // message and gives 0.
-std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, int section, int record,
-                       int byte);
+std::uint8_t FlashRead(Host& host, const ImageArray& store, Variant variant, int section, int record, int byte);
 
 // CRC-8/MAXIM (Dallas 1-Wire): init 0, reflected polynomial 0x8C, no final
 // inversion. The frames on the line use it as well.

@@ -16,8 +16,8 @@ inline constexpr std::size_t kTextRecordSize = 30;
 inline constexpr std::size_t kTextNameSize = 26;
 
 struct TextCategory {
-  int Code;     // byte 0 of each record
-  int Offset;   // of its first record in the image
+  int Code;    // byte 0 of each record
+  int Offset;  // of its first record in the image
   int Records;
 };
 inline constexpr TextCategory kTextUsers{1, 0, 128};

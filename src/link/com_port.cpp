@@ -68,8 +68,7 @@ bool ConfigureLine(int fd) {
   // DTR and RTS held on. A pseudo-terminal has no modem lines and says so;
   // that must not make the open fail.
   int lines = TIOCM_DTR | TIOCM_RTS;
-  if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL && errno != ENOTSUP)
-    return false;
+  if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL && errno != ENOTSUP) return false;
   return true;
 }
 
@@ -178,8 +177,7 @@ bool CloseComPort(FRout& port) {
 }
 
 bool ReadComPort(FRout& port, std::span<std::uint8_t> buffer, int extra) {
-  const auto deadline =
-      Clock::now() + std::chrono::milliseconds(CallTimeLimitMs(buffer.size(), extra));
+  const auto deadline = Clock::now() + std::chrono::milliseconds(CallTimeLimitMs(buffer.size(), extra));
   if (port.ComPortHandle == -1) return false;
   std::size_t got = 0;
   auto until = deadline;
@@ -199,8 +197,7 @@ bool ReadComPort(FRout& port, std::span<std::uint8_t> buffer, int extra) {
 }
 
 bool WriteComPort(FRout& port, std::span<const std::uint8_t> buffer, int extra) {
-  const auto deadline =
-      Clock::now() + std::chrono::milliseconds(CallTimeLimitMs(buffer.size(), extra));
+  const auto deadline = Clock::now() + std::chrono::milliseconds(CallTimeLimitMs(buffer.size(), extra));
   if (port.ComPortHandle == -1) return false;
   std::size_t put = 0;
   while (put < buffer.size()) {

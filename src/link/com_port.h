@@ -83,7 +83,7 @@ std::vector<std::string> SerialDevicesFound();
 // Ports 1..8 in turn: which of them open. Leaves ComPortNumber at the highest
 // free port (-1 when none) and no port open; true when any was free.
 struct ComPortScan {
-  std::array<bool, kComPortLast> Free{};  // index n - 1
+  std::array<bool, kComPortLast> Free{};                // index n - 1
   std::array<PortOpenFailure, kComPortLast> Failure{};  // of each port that did not open
 };
 [[nodiscard]] bool FoundCommPort(FRout& port, ComPortScan& scan);

@@ -34,9 +34,8 @@ bool LookUp(Entry& entry, std::vector<char>& buffer, Lookup lookup) {
 std::optional<std::string> UserNameOf(uid_t uid) {
   passwd entry{};
   std::vector<char> buffer;
-  if (LookUp(entry, buffer, [uid](passwd* e, char* b, std::size_t n, passwd** out) {
-        return ::getpwuid_r(uid, e, b, n, out);
-      }))
+  if (LookUp(entry, buffer,
+             [uid](passwd* e, char* b, std::size_t n, passwd** out) { return ::getpwuid_r(uid, e, b, n, out); }))
     return std::string(entry.pw_name);
   return std::nullopt;
 }
@@ -65,9 +64,8 @@ std::optional<DeviceAccess> DeviceAccessOf(const std::string& device, const std:
   group entry{};
   std::vector<char> buffer;
   const gid_t gid = st.st_gid;
-  if (LookUp(entry, buffer, [gid](group* e, char* b, std::size_t n, group** out) {
-        return ::getgrgid_r(gid, e, b, n, out);
-      })) {
+  if (LookUp(entry, buffer,
+             [gid](group* e, char* b, std::size_t n, group** out) { return ::getgrgid_r(gid, e, b, n, out); })) {
     access.OwnerGroup = entry.gr_name;
     for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member)
       if (user == *member) access.UserListedInGroup = true;
@@ -76,9 +74,10 @@ std::optional<DeviceAccess> DeviceAccessOf(const std::string& device, const std:
   }
   passwd account{};
   std::vector<char> accountBuffer;
-  if (LookUp(account, accountBuffer, [&user](passwd* e, char* b, std::size_t n, passwd** out) {
-        return ::getpwnam_r(user.c_str(), e, b, n, out);
-      }) &&
+  if (LookUp(account, accountBuffer,
+             [&user](passwd* e, char* b, std::size_t n, passwd** out) {
+               return ::getpwnam_r(user.c_str(), e, b, n, out);
+             }) &&
       account.pw_gid == gid)
     access.UserListedInGroup = true;
   return access;
@@ -130,14 +129,16 @@ std::vector<DeviceAccess> DeniedDevices(const std::vector<PortOpenFailure>& fail
 
 std::string ComPortOpenErrorText(const FRout& port) {
   const std::string user = CurrentUserName();
-  return Concat({"Ошибка инициализации COM-порта"_w, AccessDeniedNote(DeniedDevices({port.LastOpenFailure}, user), user)});
+  return Concat(
+      {"Ошибка инициализации COM-порта"_w, AccessDeniedNote(DeniedDevices({port.LastOpenFailure}, user), user)});
 }
 
 std::string NoFreeComPortText(const ComPortScan& scan) {
   const std::string user = CurrentUserName();
-  return Concat({"Отсутствует свободный COM-порт в системе.\rОсвободите один из портов используемых другими\r"
-                 "приложениями и повторите операцию выбора порта."_w,
-                 AccessDeniedNote(DeniedDevices({scan.Failure.begin(), scan.Failure.end()}, user), user)});
+  return Concat(
+      {"Отсутствует свободный COM-порт в системе.\rОсвободите один из портов используемых другими\r"
+       "приложениями и повторите операцию выбора порта."_w,
+       AccessDeniedNote(DeniedDevices({scan.Failure.begin(), scan.Failure.end()}, user), user)});
 }
 
 }  // namespace velkor

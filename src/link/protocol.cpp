@@ -17,8 +17,7 @@ std::vector<std::uint8_t> MakeFrame(std::uint8_t command, std::span<const std::u
 
 std::vector<std::uint8_t> MakeReadFrame(std::uint8_t command, int address, int count) {
   const std::uint8_t p[3] = {static_cast<std::uint8_t>(address & 0xFF),
-                             static_cast<std::uint8_t>((address >> 8) & 0xFF),
-                             static_cast<std::uint8_t>(count)};
+                             static_cast<std::uint8_t>((address >> 8) & 0xFF), static_cast<std::uint8_t>(count)};
   return MakeFrame(command, p);
 }
 

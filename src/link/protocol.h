@@ -27,8 +27,8 @@ inline constexpr std::uint8_t PPKCmdCopyToFlash = 0x0C;
 inline constexpr std::uint8_t PPKCmdExit = 0x0E;
 inline constexpr std::uint8_t PPKCmdText = 0x0F;
 
-inline constexpr int kReadExtra = 100;   // 202 ms per byte read
-inline constexpr int kWriteExtra = 50;   // 102 ms per byte written
+inline constexpr int kReadExtra = 100;  // 202 ms per byte read
+inline constexpr int kWriteExtra = 50;  // 102 ms per byte written
 inline constexpr int kBlockMax = 64;
 inline constexpr std::size_t kReplyBufferSize = 259;  // L is one byte: 255 + 4
 inline constexpr std::size_t kTextBlockData = 30;

@@ -12,8 +12,8 @@ namespace {
 constexpr int kLinePause = 250;
 constexpr int kVersionPause = 1000;
 constexpr int kReadIDClosePause = 1500;
-constexpr int kConfigEnd = static_cast<int>(kRomSize);     // written and verified
-constexpr int kImageEnd = static_cast<int>(kImageSize);    // read
+constexpr int kConfigEnd = static_cast<int>(kRomSize);   // written and verified
+constexpr int kImageEnd = static_cast<int>(kImageSize);  // read
 
 constexpr std::string_view kInitExchange = "Инициализация обмена данными с ППК."_w;
 constexpr std::string_view kResetPanel = "Необходимо выполнить аппаратный \"сброс\" ППК ..."_w;
@@ -107,15 +107,10 @@ enum class Flow { Next, Restart, End };
 // After a step: Restart goes round again, Error reports, Stopped just ends.
 Flow Judge(StepResult r, Reporter& rep) {
   switch (r) {
-    case StepResult::Ok:
-      return Flow::Next;
-    case StepResult::Restart:
-      return Flow::Restart;
-    case StepResult::Error:
-      rep.Finish(false);
-      return Flow::End;
-    case StepResult::Stopped:
-      break;
+    case StepResult::Ok: return Flow::Next;
+    case StepResult::Restart: return Flow::Restart;
+    case StepResult::Error: rep.Finish(false); return Flow::End;
+    case StepResult::Stopped: break;
   }
   return Flow::End;
 }
@@ -191,7 +186,7 @@ Flow StoreOnce(Exchange& ex, Reporter& rep, ImageArray& image) {
   for (int address = 0; address < kConfigEnd;) {
     const int n = std::min(kBlockMax, kConfigEnd - address);
     auto frame = MakeWriteRamFrame(address, std::span<const std::uint8_t>(image).subspan(
-                                                 static_cast<std::size_t>(address), static_cast<std::size_t>(n)));
+                                                static_cast<std::size_t>(address), static_cast<std::size_t>(n)));
     if (Flow f = Judge(ex.Send(frame), rep); f != Flow::Next) return f;
     address += n;
     if (Flow f = Judge(ex.CollectAck(), rep); f != Flow::Next) return f;
@@ -247,8 +242,8 @@ Flow TextsOnce(Exchange& ex, Reporter& rep, const TextImageArray& text) {
   if (!rep.Rewrite({{kLinked}, {kVersionOk, true}, {kWritingTexts, true}})) return Flow::End;
   constexpr int kTextEnd = static_cast<int>(kTextImageSize);
   for (int offset = 0; offset < kTextEnd;) {
-    auto block = MakeTextBlock(std::span<const std::uint8_t>(text).subspan(static_cast<std::size_t>(offset),
-                                                                            kTextBlockData));
+    auto block =
+        MakeTextBlock(std::span<const std::uint8_t>(text).subspan(static_cast<std::size_t>(offset), kTextBlockData));
     if (Flow f = Judge(ex.Send(block), rep); f != Flow::Next) return f;
     offset += static_cast<int>(kTextBlockData);
     if (Flow f = Judge(ex.CollectAck(), rep); f != Flow::Next) return f;
@@ -326,12 +321,10 @@ std::string_view ExchangeCaption(ExchangeMode mode) {
 
 std::string_view ExchangeErrorText(ExchangeMode mode) {
   switch (mode) {
-    case ExchangeMode::ReadConfig:
-      return "Ошибка чтения базы данных!\r\rОперация чтения базы данных\rбыла прервана."_w;
+    case ExchangeMode::ReadConfig: return "Ошибка чтения базы данных!\r\rОперация чтения базы данных\rбыла прервана."_w;
     case ExchangeMode::WriteConfig:
       return "Ошибка записи базы данных!\r\rОпрерация записи базы данных\rбыла прервана."_w;
-    case ExchangeMode::WriteTexts:
-      break;
+    case ExchangeMode::WriteTexts: break;
   }
   return "Ошибка записи текста!\r\rОпрерация записи текста\rбыла прервана."_w;
 }

@@ -81,8 +81,7 @@ struct ExchangeWindow {
 };
 
 // The window's update operation, run on the main thread once per report.
-void ExchangeUpdate(ExchangeWindow& window, Host& host, ExchangeProgress& progress,
-                    std::string_view errorText);
+void ExchangeUpdate(ExchangeWindow& window, Host& host, ExchangeProgress& progress, std::string_view errorText);
 
 // Runs one worker on its own thread with the blocking hand-over to the
 // calling (main) thread. The main thread pumps reports until the window

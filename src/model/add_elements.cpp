@@ -92,9 +92,8 @@ void PlaceChild(Database& db, Node& deviceNode, Node* groupNode, std::unique_ptr
 
 bool AddModule(Database& db, Host& host, NumberDialogs& dialogs) {
   if (!db.PanelNode) return false;
-  const bool relayModule = AnyChild<TAdapter>(*db.PanelNode, [](const TAdapter& a) {
-    return a.Placement == 0 && a.DeviceType >= 2 && a.DeviceType <= 4;
-  });
+  const bool relayModule = AnyChild<TAdapter>(
+      *db.PanelNode, [](const TAdapter& a) { return a.Placement == 0 && a.DeviceType >= 2 && a.DeviceType <= 4; });
   if (db.KeyboardModuleNode && relayModule) {
     ShowWarning(host, std::string("В ППК отсутствует возможность дальнейшего добавления модулей."_w) + "\r" +
                           std::string("Перед добавлением нового модуля необходимо удалить"_w) + "\r" +
@@ -236,8 +235,8 @@ bool AddOutput(Database& db, Host& host, NumberDialogs& d) {
     const long n = withDialog ? NumberOr(d.EditOutputNumber, 0) : 1;
     bool failed = false;
     if (n > device.OutputsTotal) {
-      ShowWarning(host, std::string("Номер управляемого выхода не может превышать  "_w) +
-                            std::to_string(device.OutputsTotal));
+      ShowWarning(
+          host, std::string("Номер управляемого выхода не может превышать  "_w) + std::to_string(device.OutputsTotal));
       failed = true;
     }
     if (!failed && AnyChild<TOutput>(*deviceNode, [&](const TOutput& o) { return o.Number == n; })) {
@@ -273,8 +272,7 @@ bool AddSetInput(Database& db, Host& host, NumberDialogs& d) {
     const long g = NumberOr(d.EditSetInputGroupNumber, 0);
     bool failed = false;
     if (n > device.SetInputsTotal) {
-      ShowWarning(host, std::string("Номер входа SET не может превышать  "_w) +
-                            std::to_string(device.SetInputsTotal));
+      ShowWarning(host, std::string("Номер входа SET не может превышать  "_w) + std::to_string(device.SetInputsTotal));
       failed = true;
     }
     if (!failed && AnyChild<TSetInput>(*deviceNode, [&](const TSetInput& s) { return s.Number == n; })) {
@@ -320,8 +318,7 @@ bool AddIDReader(Database& db, Host& host, NumberDialogs& d) {
     const long g = NumberOr(d.EditIDReaderGroupNumber, 0);
     bool failed = false;
     if (n > device.ReadersTotal) {
-      ShowWarning(host,
-                  std::string("Номер ТМ входа не может превышать  "_w) + std::to_string(device.ReadersTotal));
+      ShowWarning(host, std::string("Номер ТМ входа не может превышать  "_w) + std::to_string(device.ReadersTotal));
       failed = true;
     }
     if (!failed && AnyChild<TIDReader>(*deviceNode, [&](const TIDReader& r) { return r.Number == n; })) {

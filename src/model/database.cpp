@@ -98,8 +98,7 @@ std::string FormatElementPath(const Database& db, int Short, int Kind, int Numbe
   switch (Kind) {
     case 1: numbered(Device->ZonesTotal > 1, "Шлейф"_w); break;
     case 3:
-      numbered(Device->OutputsTotal > 1,
-               Device->Placement == 0 && Device->DeviceType == 0 ? "Выход UK"_w : "Реле"_w);
+      numbered(Device->OutputsTotal > 1, Device->Placement == 0 && Device->DeviceType == 0 ? "Выход UK"_w : "Реле"_w);
       break;
     case 4: break;
     case 5: numbered(Device->SetInputsTotal > 1, "Вход SET"_w); break;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "model/tree.h"
 #include "host/variant.h"
+#include "model/tree.h"
 
 namespace velkor {
 
 template <class T>
 struct ListRow {
-  std::string Text;  // Windows-1251
+  std::string Text;   // Windows-1251
   T* Item = nullptr;  // none for "Нет реакции"
 };
 

@@ -126,7 +126,8 @@ bool DeleteZoneOrSetInput(Database& db, Host& host, int tab, bool zone) {
   if (db.Hardware.Empty() || db.Rooms.Empty()) return false;
   Node* hardware = nullptr;
   Node* rooms = nullptr;
-  const bool found = zone ? FindBothNodes<TZone>(db, tab, hardware, rooms) : FindBothNodes<TSetInput>(db, tab, hardware, rooms);
+  const bool found =
+      zone ? FindBothNodes<TZone>(db, tab, hardware, rooms) : FindBothNodes<TSetInput>(db, tab, hardware, rooms);
   if (!found || !rooms || !rooms->Parent || !rooms->Parent->As<TGroup>()) return false;
   if (!hardware->Children.empty() || !rooms->Children.empty()) {
     ShowWarning(host, kHasChildrenStop);

@@ -41,8 +41,7 @@ AdapterType AdapterTypeOf(Variant variant, byte placement, byte deviceType) {
   return {};
 }
 
-TAdapter::TAdapter(byte placement, byte deviceType, Variant variant)
-    : Placement(placement), DeviceType(deviceType) {
+TAdapter::TAdapter(byte placement, byte deviceType, Variant variant) : Placement(placement), DeviceType(deviceType) {
   AdapterType t = AdapterTypeOf(variant, placement, deviceType);
   IsKeyboard = t.IsKeyboard;
   ZonesTotal = t.ZonesTotal;

@@ -1,6 +1,6 @@
+#include "model/new_db.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
-#include "model/new_db.h"
 
 namespace velkor {
 

@@ -91,7 +91,8 @@ bool AttachToDevice(Host& host, ImageArray& store, int adapter, int number, int 
 bool BEAttachAdapter(Host& host, ImageArray& store, int Module, int Adapter) {
   bool ok = Module >= 0 && Module <= 2 && Adapter >= 0 && Adapter < kAdapterRecords;
   if (ok) {
-    const std::uint8_t count = store[static_cast<std::size_t>(FieldOffset(Variant::Current, ModuleField::SaCount, Module))];
+    const std::uint8_t count =
+        store[static_cast<std::size_t>(FieldOffset(Variant::Current, ModuleField::SaCount, Module))];
     const int limit = Module == 0 ? 32 : 1;
     ok = count < limit && AttachConsecutive(store, ModuleField::FirstSa, ModuleField::SaCount, Module, Adapter);
   }
@@ -105,8 +106,8 @@ bool AdapterAttachZone(Host& host, ImageArray& store, int Adapter, int Zone) {
 }
 
 bool AdapterAttachOutput(Host& host, ImageArray& store, int Adapter, int Output) {
-  return AttachToDevice(host, store, Adapter, Output, 64, AdapterField::FirstOutput, AdapterField::OutputsCount,
-                        false, "Ошибка добавления управляемого выхода к адаптеру"_w);
+  return AttachToDevice(host, store, Adapter, Output, 64, AdapterField::FirstOutput, AdapterField::OutputsCount, false,
+                        "Ошибка добавления управляемого выхода к адаптеру"_w);
 }
 
 bool AdapterAttachSetInput(Host& host, ImageArray& store, int Adapter, int SetInput) {

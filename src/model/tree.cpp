@@ -14,9 +14,8 @@ std::vector<std::unique_ptr<Node>>& SiblingsOf(Tree& tree, Node* parent) {
 
 void SortLevel(std::vector<std::unique_ptr<Node>>& nodes) {
   // Stable, so that nodes with equal captions keep the order they came in.
-  std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
-    return CaptionLess(a->Caption, b->Caption);
-  });
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const auto& a, const auto& b) { return CaptionLess(a->Caption, b->Caption); });
 }
 
 void SortBelow(std::vector<std::unique_ptr<Node>>& nodes) {

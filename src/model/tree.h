@@ -14,9 +14,9 @@
 namespace velkor {
 
 struct Node {
-  std::string Caption;              // Windows-1251
-  std::unique_ptr<Element> Owned;   // set when this node owns its element
-  Element* Data = nullptr;          // the element shown here, owned or not
+  std::string Caption;             // Windows-1251
+  std::unique_ptr<Element> Owned;  // set when this node owns its element
+  Element* Data = nullptr;         // the element shown here, owned or not
   Node* Parent = nullptr;
   std::vector<std::unique_ptr<Node>> Children;
   bool Expanded = false;

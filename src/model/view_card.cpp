@@ -17,10 +17,8 @@ std::optional<CardPage> HardwareCard(const Element& e) {
   }
   if (const auto* z = std::get_if<TZone>(&e)) return z->Adapter ? std::optional(CardPage::Zone) : std::nullopt;
   if (const auto* o = std::get_if<TOutput>(&e)) return o->Adapter ? std::optional(CardPage::Output) : std::nullopt;
-  if (const auto* s = std::get_if<TSetInput>(&e))
-    return s->Adapter ? std::optional(CardPage::SetInput) : std::nullopt;
-  if (const auto* r = std::get_if<TIDReader>(&e))
-    return r->Adapter ? std::optional(CardPage::IDReader) : std::nullopt;
+  if (const auto* s = std::get_if<TSetInput>(&e)) return s->Adapter ? std::optional(CardPage::SetInput) : std::nullopt;
+  if (const auto* r = std::get_if<TIDReader>(&e)) return r->Adapter ? std::optional(CardPage::IDReader) : std::nullopt;
   return std::nullopt;
 }
 
@@ -28,10 +26,8 @@ std::optional<CardPage> RoomsCard(const Element& e) {
   if (const auto* z = std::get_if<TZone>(&e)) return z->Adapter ? std::optional(CardPage::Zone) : std::nullopt;
   if (std::holds_alternative<TUser>(e)) return CardPage::User;
   if (std::holds_alternative<TGroup>(e)) return CardPage::Group;
-  if (const auto* s = std::get_if<TSetInput>(&e))
-    return s->Adapter ? std::optional(CardPage::SetInput) : std::nullopt;
-  if (const auto* r = std::get_if<TIDReader>(&e))
-    return r->Adapter ? std::optional(CardPage::IDReader) : std::nullopt;
+  if (const auto* s = std::get_if<TSetInput>(&e)) return s->Adapter ? std::optional(CardPage::SetInput) : std::nullopt;
+  if (const auto* r = std::get_if<TIDReader>(&e)) return r->Adapter ? std::optional(CardPage::IDReader) : std::nullopt;
   return CardPage::None;
 }
 

@@ -49,8 +49,7 @@ void BM_BuildExample(benchmark::State& state, const std::string& file) {
   state.counters["ini_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK_CAPTURE(BM_BuildExample, maximal, std::string("maximal.dcf"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BuildExample, maximal_outputs, std::string("maximal-outputs.dcf"))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildExample, maximal_outputs, std::string("maximal-outputs.dcf"))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

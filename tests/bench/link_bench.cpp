@@ -33,14 +33,14 @@ namespace {
 using namespace velkor;
 
 // Bytes on the wire, both directions, of one write with full replies.
-constexpr long long kOpeningBytes = 2 + 2;              // A5 06 A6 08
-constexpr long long kBlocks = 126;                      // 8064 / 64
-constexpr long long kRamWrite = kBlocks * (71 + 4);     // frame + acknowledgement
-constexpr long long kVerify = kBlocks * (7 + 64 + 4);   // request + data reply
+constexpr long long kOpeningBytes = 2 + 2;             // A5 06 A6 08
+constexpr long long kBlocks = 126;                     // 8064 / 64
+constexpr long long kRamWrite = kBlocks * (71 + 4);    // frame + acknowledgement
+constexpr long long kVerify = kBlocks * (7 + 64 + 4);  // request + data reply
 constexpr long long kCopy = 4 + 4;
 constexpr long long kExit = 4;
 constexpr long long kWireBytes = kOpeningBytes + kRamWrite + 2 * kVerify + kCopy + kExit;
-constexpr double kLinePauses = 12 * 0.250;             // the write's (pause) lines
+constexpr double kLinePauses = 12 * 0.250;  // the write's (pause) lines
 constexpr double kDrain = CallTimeLimitMs(1, kReadExtra) / 1000.0;
 
 class Simulator {
@@ -50,7 +50,8 @@ class Simulator {
     std::filesystem::create_directories(dir_);
     const std::string ptyFile = (dir_ / "pty").string();
     std::filesystem::remove(ptyFile);
-    std::vector<std::string> args = {VELKOR_PANEL_SIM, "--pty-file", ptyFile, "--report", (dir_ / "report.json").string()};
+    std::vector<std::string> args = {VELKOR_PANEL_SIM, "--pty-file", ptyFile, "--report",
+                                     (dir_ / "report.json").string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuietHost buildHost;
     const ListingStamp stamp{"date", "time", "version", "3.20"};
     BuiltImage built;
-    if (!DBConvertToPPK(ws.db, buildHost, SettingsFromEditor(ws), stamp, built) && buildHost.shown == 0)
-      std::abort();
+    if (!DBConvertToPPK(ws.db, buildHost, SettingsFromEditor(ws), stamp, built) && buildHost.shown == 0) std::abort();
   }
   return 0;
 }

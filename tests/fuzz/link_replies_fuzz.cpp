@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedHost host;
   ExchangeWindow window;
   const int kind = data[0] % 4;
-  const auto mode = kind == 0 ? ExchangeMode::ReadConfig : kind == 1 ? ExchangeMode::WriteConfig : ExchangeMode::WriteTexts;
+  const auto mode = kind == 0   ? ExchangeMode::ReadConfig
+                    : kind == 1 ? ExchangeMode::WriteConfig
+                                : ExchangeMode::WriteTexts;
   const std::string_view errorText = kind == 3 ? kReadIDErrorText : ExchangeErrorText(mode);
   TransferContext ctx{port, stop.get_token(),
                       [&](ExchangeProgress& p) {

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -28,17 +28,17 @@
 #include <memory>
 
 #include "about_form.h"
-#include "denied_device.h"
-#include "main_form.h"
-#include "memory_view.h"
-#include "qt_host.h"
-#include "qt_text.h"
 #include "cards/reaction_combo.h"
 #include "cards/serial_number_edit.h"
 #include "cards/two_part_edit.h"
+#include "denied_device.h"
 #include "host/scripted_host.h"
+#include "main_form.h"
+#include "memory_view.h"
 #include "model/compose.h"
 #include "model/new_db.h"
+#include "qt_host.h"
+#include "qt_text.h"
 #include "tree_model.h"
 
 using namespace velkor;
@@ -103,8 +103,9 @@ class Simulator {
  public:
   bool Start(const QString& dir, const QStringList& extra = {}) {
     ptyFile_ = dir + QStringLiteral("/pty");
-    QStringList args{QStringLiteral("--pty-file"), ptyFile_, QStringLiteral("--report"),
-                     dir + QStringLiteral("/report.json"), QStringLiteral("--copy-delay"), QStringLiteral("50")};
+    QStringList args{QStringLiteral("--pty-file"),   ptyFile_,
+                     QStringLiteral("--report"),     dir + QStringLiteral("/report.json"),
+                     QStringLiteral("--copy-delay"), QStringLiteral("50")};
     args << extra;
     process_.start(QStringLiteral(VELKOR_SIM), args);
     if (!process_.waitForStarted(5000)) return false;
@@ -264,9 +265,9 @@ class GuiTest : public QObject {
     QCOMPARE(host_->boxes[0].title, QStringLiteral("Внимание!"));
     QVERIFY(host_->boxes[0].text.startsWith(QStringLiteral("Внимание!\nДанная программа")));
     const std::pair<const char*, bool> menus[] = {
-        {"MenuDBNew", true},          {"MenuDBLoad", true},    {"MenuDBReadAction", true},
-        {"MenuDBWriteAction", false}, {"MenuDBStore", false},  {"MenuTXTStore", false},
-        {"MenuDBErace", false},       {"MenuDBExit", true},    {"MenuHelpAbout", true}};
+        {"MenuDBNew", true},          {"MenuDBLoad", true},   {"MenuDBReadAction", true},
+        {"MenuDBWriteAction", false}, {"MenuDBStore", false}, {"MenuTXTStore", false},
+        {"MenuDBErace", false},       {"MenuDBExit", true},   {"MenuHelpAbout", true}};
     for (const auto& [name, enabled] : menus) QVERIFY2(Action(&f, name)->isEnabled() == enabled, name);
     auto* tabs = Find<QTabWidget>(&f, "MainPageControl");
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheetConf"));
@@ -318,7 +319,8 @@ class GuiTest : public QObject {
     QVERIFY(!f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle());
     QVERIFY(!f.Doc().DBChanged());
-    for (const char* name : {"MenuDBNew", "MenuDBLoad", "MenuDBReadAction"}) QVERIFY2(Action(&f, name)->isEnabled(), name);
+    for (const char* name : {"MenuDBNew", "MenuDBLoad", "MenuDBReadAction"})
+      QVERIFY2(Action(&f, name)->isEnabled(), name);
     for (const char* name : {"MenuDBWriteAction", "MenuDBStore", "MenuTXTStore", "MenuDBErace"})
       QVERIFY2(!Action(&f, name)->isEnabled(), name);
     QVERIFY(!Find<QWidget>(&f, "PanelTreeView")->isVisible());
@@ -327,8 +329,10 @@ class GuiTest : public QObject {
   void shortFileName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("24 whole") << QStringLiteral("/home/user/abc/defgh.dcf") << QStringLiteral("/home/user/abc/defgh.dcf");
-    QTest::newRow("25 cut") << QStringLiteral("/home/user/abcd/defgh.dcf") << QStringLiteral("...e/user/abcd/defgh.dcf");
+    QTest::newRow("24 whole") << QStringLiteral("/home/user/abc/defgh.dcf")
+                              << QStringLiteral("/home/user/abc/defgh.dcf");
+    QTest::newRow("25 cut") << QStringLiteral("/home/user/abcd/defgh.dcf")
+                            << QStringLiteral("...e/user/abcd/defgh.dcf");
   }
   void shortFileName() {
     QFETCH(QString, path);
@@ -358,8 +362,8 @@ class GuiTest : public QObject {
       const char* card;
       bool deleteAllowed;
     };
-    for (const Case& c : {Case{0, "TabSheetController", false}, Case{1, "TabSheetController", true},
-                          Case{2, "TabSheet485", false}}) {
+    for (const Case& c :
+         {Case{0, "TabSheetController", false}, Case{1, "TabSheetController", true}, Case{2, "TabSheet485", false}}) {
       ppk->setCurrentIndex(hw.index(c.row, 0, panel));
       QCOMPARE(CurrentCard()->objectName(), QString::fromLatin1(c.card));
       QCOMPARE(del->property("deleteAllowed").toBool(), c.deleteAllowed);
@@ -473,8 +477,8 @@ class GuiTest : public QObject {
     Find<QPushButton>(&f, "BitBtnAdapterZoneAdd")->click();
     QCOMPARE(log, QStringList{QStringLiteral("closed")});
     QCOMPARE(roomsInserted.count(), 1);  // group 9 with its zone
-    const QModelIndex group9 = f.RoomsModel().index(f.RoomsModel().rowCount(f.RoomsModel().index(0, 0)) - 1, 0,
-                                                    f.RoomsModel().index(0, 0));
+    const QModelIndex group9 =
+        f.RoomsModel().index(f.RoomsModel().rowCount(f.RoomsModel().index(0, 0)) - 1, 0, f.RoomsModel().index(0, 0));
     QCOMPARE(group9.data().toString(), QStringLiteral("Группа 009"));
     QCOMPARE(f.RoomsModel().rowCount(group9), 1);
     QCOMPARE(f.HardwareModel().rowCount(f.HardwareModel().IndexOf(sv3)), 2);
@@ -498,12 +502,14 @@ class GuiTest : public QObject {
     NodeTreeModel& rm = f.RoomsModel();
     auto childCaptions = [](const QModelIndex& parent) {
       QStringList out;
-      for (int r = 0; r < parent.model()->rowCount(parent); ++r) out << parent.model()->index(r, 0, parent).data().toString();
+      for (int r = 0; r < parent.model()->rowCount(parent); ++r)
+        out << parent.model()->index(r, 0, parent).data().toString();
       return out;
     };
     auto childNamed = [](const QModelIndex& parent, const QString& caption) {
       for (int r = 0; r < parent.model()->rowCount(parent); ++r)
-        if (parent.model()->index(r, 0, parent).data().toString() == caption) return parent.model()->index(r, 0, parent);
+        if (parent.model()->index(r, 0, parent).data().toString() == caption)
+          return parent.model()->index(r, 0, parent);
       return QModelIndex();
     };
     QStringList log;
@@ -624,7 +630,8 @@ class GuiTest : public QObject {
       const char* focused;
     };
     const Case cases[] = {
-        {NumberDialogKind::Adapter, "TAdapterForm", QStringLiteral("Атрибуты адаптера или клавиатуры"), "ComboBoxSAType"},
+        {NumberDialogKind::Adapter, "TAdapterForm", QStringLiteral("Атрибуты адаптера или клавиатуры"),
+         "ComboBoxSAType"},
         {NumberDialogKind::Controller, "TControllerForm", QStringLiteral("Атрибуты модуля"), "ComboBoxSAType"},
         {NumberDialogKind::Zone, "TZoneForm", QStringLiteral("Атрибуты шлейфа"), "EditZoneGroupNumber"},
         {NumberDialogKind::Output, "TOutputForm", QStringLiteral("Атрибуты управляемого выхода"), "EditOutputNumber"},
@@ -636,8 +643,8 @@ class GuiTest : public QObject {
     for (const Case& c : cases) {
       NumberDialogs fields;
       // The callers disable the device number when the device has one place.
-      for (DialogEdit* e : {&fields.EditSaNumber, &fields.EditZoneNumber, &fields.EditSetInputNumber,
-                            &fields.EditIDReaderNumber})
+      for (DialogEdit* e :
+           {&fields.EditSaNumber, &fields.EditZoneNumber, &fields.EditSetInputNumber, &fields.EditIDReaderNumber})
         *e = {"1", false};
       fields.ControllerItem = 2;
       QString caption, focused, shownNumber;
@@ -900,7 +907,8 @@ class GuiTest : public QObject {
     Simulator sim;
     QVERIFY(sim.Start(dir.path()));
     MainForm& f = Open({QStringLiteral("/COM1")});
-    QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(), QStringLiteral("Текущий номер Com-порта: 1  (работает)"));
+    QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(),
+             QStringLiteral("Текущий номер Com-порта: 1  (работает)"));
     QVERIFY(f.Port().ComPortHandle != -1);
     // A new choice closes the port and offers the free ones.
     Find<QTabWidget>(&f, "MainPageControl")->setCurrentIndex(1);
@@ -1002,13 +1010,14 @@ class GuiTest : public QObject {
     for (const char* ext : {"ini", "log", "prg"})
       QVERIFY2(QFileInfo(dir.filePath(QStringLiteral("results.") + QLatin1String(ext))).size() > 0, ext);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("results.v2.rom"))));
-    QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(), QStringLiteral("TabSheetExportLog"));
+    QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(),
+             QStringLiteral("TabSheetExportLog"));
     auto* list = Find<QListWidget>(&f, "ListViewExportLog");
     QCOMPARE(list->count(), ExportLogLinesCount(f.Doc().Listing()));
     QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("Конец структуры"));
     QVERIFY(!f.Doc().DBChanged());
-    for (const char* name : {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport",
-                             "BitCheckBoxSetFullConvert"})
+    for (const char* name :
+         {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport", "BitCheckBoxSetFullConvert"})
       QVERIFY2(Find<QCheckBox>(&f, name)->isEnabled(), name);
 
     // Printing the selection: only the selected line goes to the document.
@@ -1039,8 +1048,8 @@ class GuiTest : public QObject {
     host_->boxes.clear();
     host_->files = {dir.filePath(QStringLiteral("results.rom"))};
     Action(&f, "MenuDBWriteHex")->trigger();
-    QCOMPARE(host_->BoxTexts(), (QStringList{QStringLiteral("Ошибка записи файла\n") + log +
-                                                 QStringLiteral("\n") + QString::fromLocal8Bit(std::strerror(EISDIR)),
+    QCOMPARE(host_->BoxTexts(), (QStringList{QStringLiteral("Ошибка записи файла\n") + log + QStringLiteral("\n") +
+                                                 QString::fromLocal8Bit(std::strerror(EISDIR)),
                                              QStringLiteral("База данных в файл не сохранена")}));
     QCOMPARE(host_->boxes[0].title, QStringLiteral("Ошибка"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("results.rom"))));
@@ -1099,7 +1108,8 @@ class GuiTest : public QObject {
       PressOkWhenDone(60000);
       Action(&f, "MenuTXTStore")->trigger();
       QVERIFY2(host_->boxes.empty(), qPrintable(host_->BoxTexts().join(QLatin1Char('|'))));
-      QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(), QStringLiteral("TabSheetExportLog"));
+      QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(),
+               QStringLiteral("TabSheetExportLog"));
       built = f.TextImage();
       form_.reset();
     }
@@ -1159,9 +1169,9 @@ class GuiTest : public QObject {
   void identifierReading() {
     QTemporaryDir dir;
     Simulator sim;
-    QVERIFY(sim.Start(dir.path(), {QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--id-delay"),
-                                   QStringLiteral("100"), QStringLiteral("--id-code"),
-                                   QStringLiteral("00000A1B2C3D4E5F")}));
+    QVERIFY(sim.Start(dir.path(),
+                      {QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--id-delay"),
+                       QStringLiteral("100"), QStringLiteral("--id-code"), QStringLiteral("00000A1B2C3D4E5F")}));
     MainForm& f = Open({QStringLiteral("/com1")});
     std::string value;
     // The window closes by itself after the success line.

@@ -49,8 +49,7 @@ TEST_F(BuildFixture, SmallestDatabaseFillsEveryRecordKind) {
 }
 
 TEST_F(BuildFixture, ArmingDeviceQuestions) {
-  const std::string question =
-      "Группа 1 не содержит устройства взятия/снятия\rПродолжить конвертирование?";
+  const std::string question = "Группа 1 не содержит устройства взятия/снятия\rПродолжить конвертирование?";
   // No arming device and no identifier: asked after the users and again after the TM inputs.
   ASSERT_TRUE(Build());
   ASSERT_EQ(Questions(), 2);
@@ -179,7 +178,7 @@ TEST_F(BuildFixture, GroupFlagsInputsAndKeyboards) {
   EXPECT_EQ(Bytes(SectionSetInputs, 0, 0, 3), (Bytes_{1, 0, 0}));
   EXPECT_EQ(Bytes(SectionKeyboards, 0, 0, 3), (Bytes_{1, 2, 1}));
   EXPECT_EQ(Bytes(SectionAdapters, 2, 9, 4), (Bytes_{0, 1, 0, 0}));  // the keyboard's record 0
-  EXPECT_EQ(Bytes(SectionAdapters, 1, 11, 2), (Bytes_{0, 3}));      // readers 0..2
+  EXPECT_EQ(Bytes(SectionAdapters, 1, 11, 2), (Bytes_{0, 3}));       // readers 0..2
 }
 
 TEST_F(BuildFixture, UserPinIdentifierAndRights) {
@@ -318,8 +317,7 @@ TEST_F(BuildFailures, CheckTable) {
          DetachNode(f.ws.db.Rooms, *f.group1);
        },
        "Неполная база данных, отсутствуют группы"},
-      {"group number", [](BuildFailures& f) { f.Group(129, "5"); },
-       "Группа 129 - неправильный номер группы"},
+      {"group number", [](BuildFailures& f) { f.Group(129, "5"); }, "Группа 129 - неправильный номер группы"},
       {"empty group", [](BuildFailures& f) { GroupNode(f.ws.db, 2); }, "Группа 2 пуста"},
       {"foreign child",
        [](BuildFailures& f) {
@@ -335,8 +333,10 @@ TEST_F(BuildFailures, CheckTable) {
        },
        "Группа 1 содержит ошибку в ссылке на клавиатуру"},
       {"protocol 9", [](BuildFailures& f) { f.ppk().Protocol = 9; }, "Неподдерживаемый конвертером режим работы ППК."},
-      {"protocol 13", [](BuildFailures& f) { f.ppk().Protocol = 13; }, "Неподдерживаемый конвертером режим работы ППК."},
-      {"protocol 15", [](BuildFailures& f) { f.ppk().Protocol = 15; }, "Неподдерживаемый конвертером режим работы ППК."},
+      {"protocol 13", [](BuildFailures& f) { f.ppk().Protocol = 13; },
+       "Неподдерживаемый конвертером режим работы ППК."},
+      {"protocol 15", [](BuildFailures& f) { f.ppk().Protocol = 15; },
+       "Неподдерживаемый конвертером режим работы ППК."},
       {"protocol 2 database number",
        [](BuildFailures& f) {
          f.ppk().Protocol = 2;
@@ -436,9 +436,7 @@ TEST_F(BuildFailures, CheckTable) {
       {"third module serial", [](BuildFailures& f) { AddModuleNode(f.ws.db, 2).As<TAdapter>()->SerialNumber = 0; },
        "Ошибка серийного номера модуля Ворсан - ИВ21"},
       {"unknown device type",
-       [](BuildFailures& f) {
-         AddNode(f.ws.db.Hardware, f.ws.db.Rs485Node, "x", MakeElement<TAdapter>(1, 12));
-       },
+       [](BuildFailures& f) { AddNode(f.ws.db.Hardware, f.ws.db.Rs485Node, "x", MakeElement<TAdapter>(1, 12)); },
        "Присутствует неподдерживаемый конвертером тип СА"},
       {"two third modules",
        [](BuildFailures& f) {
@@ -450,8 +448,7 @@ TEST_F(BuildFailures, CheckTable) {
        "Неправильно указан PIN-код администратора"},
       {"administrator PIN with a letter", [](BuildFailures& f) { f.admin->PinCode = "12a456"; },
        "Неправильно указан PIN-код администратора"},
-      {"user PIN of 3 digits", [](BuildFailures& f) { f.User(2, "123"); },
-       "Неправильно указан PIN-код пользователя 2"},
+      {"user PIN of 3 digits", [](BuildFailures& f) { f.User(2, "123"); }, "Неправильно указан PIN-код пользователя 2"},
       {"same PIN", [](BuildFailures& f) { f.User(2, "123456"); },
        "PIN-код пользователя 1\rсовпадает с PIN-кодом пользоватея 2"},
       {"duress PIN", [](BuildFailures& f) { f.User(2, "123455"); },
@@ -464,8 +461,7 @@ TEST_F(BuildFailures, CheckTable) {
        "PIN-код пользователя 1\rсовпадает с PIN-кодом \"по принуждению\" пользоватея 2"},
       {"administrator identifier length", [](BuildFailures& f) { f.admin->Identifier = "0123"; },
        "Неправильно указан код идентификатора администратора"},
-      {"user identifier not hexadecimal",
-       [](BuildFailures& f) { f.User(2, "").Identifier = "000000000000000G"; },
+      {"user identifier not hexadecimal", [](BuildFailures& f) { f.User(2, "").Identifier = "000000000000000G"; },
        "Неправильно указан код идентификатора пользователя 2"},
       {"same identifier",
        [](BuildFailures& f) {
@@ -502,10 +498,9 @@ TEST_F(BuildFailures, BusDeviceSerialNumbers) {
     bool ok;
   };
   const Case cases[] = {
-      {1, 21001, true},  {1, 21000, false}, {1, 22001, false}, {1, 0, false},    {0, 20999, true},
-      {2, 40010, true},  {3, 41100, true},  {4, 22001, true},  {5, 23001, true}, {6, 24001, true},
-      {7, 25001, true},  {7, 27001, true},  {7, 28001, true},  {7, 26001, false}, {8, 26001, true},
-      {9, 42001, true},  {9, 4201, false},  {5, 6001, false},
+      {1, 21001, true}, {1, 21000, false}, {1, 22001, false}, {1, 0, false},    {0, 20999, true}, {2, 40010, true},
+      {3, 41100, true}, {4, 22001, true},  {5, 23001, true},  {6, 24001, true}, {7, 25001, true}, {7, 27001, true},
+      {7, 28001, true}, {7, 26001, false}, {8, 26001, true},  {9, 42001, true}, {9, 4201, false}, {5, 6001, false},
   };
   for (const Case& c : cases) {
     const std::string label = U(CatalogueLabel(CataloguesFor(Variant::Current).Devices, c.type));
@@ -548,8 +543,7 @@ TEST_F(BuildFailures, ElementsOutsideTheirSlots) {
       {"two zones in one slot",
        [](BuildFailures& f) { AddZoneNode(f.ws.db, *f.ws.db.BaseModuleNode, 1, *f.group1, 2); },
        "Повторяющийся номер 1 у элемента ППК > Ворсан - БМ8 > 01 > Шлейф"},
-      {"SET input 255",
-       [](BuildFailures& f) { AddSetInputNode(f.ws.db, *f.ws.db.BaseModuleNode, 255, *f.group1); },
+      {"SET input 255", [](BuildFailures& f) { AddSetInputNode(f.ws.db, *f.ws.db.BaseModuleNode, 255, *f.group1); },
        "Неправильный номер 255 у элемента ППК > Ворсан - БМ8 > Вход SET"},
       {"TM input beyond a single-reader device",
        [](BuildFailures& f) {
@@ -640,11 +634,10 @@ TEST_F(BuildFixture, SaAndKeyboardTypeCodes) {
     int sa8, sa16, keyboard8, keyboard16;
   };
   const Case cases[] = {
-      {0, 0, 1, 2, 5, 5},   {0, 1, 10, 11, 5, 4}, {0, 2, 14, 14, 1, 1}, {0, 3, 15, 15, 2, 2},
-      {0, 4, 3, 3, 5, 5},   {0, 5, 0, 0, 5, 5},   {0, 6, 18, 18, 7, 7}, {1, 0, 9, 9, 6, 6},
-      {1, 1, 4, 4, 5, 5},   {1, 2, 12, 12, 1, 1}, {1, 3, 8, 8, 2, 2},   {1, 4, 13, 13, 5, 5},
-      {1, 5, 6, 6, 5, 5},   {1, 6, 5, 5, 5, 5},   {1, 7, 7, 7, 5, 5},   {1, 8, 16, 16, 5, 5},
-      {1, 9, 17, 17, 3, 3}, {1, 10, 0, 0, 5, 5},
+      {0, 0, 1, 2, 5, 5},   {0, 1, 10, 11, 5, 4}, {0, 2, 14, 14, 1, 1}, {0, 3, 15, 15, 2, 2}, {0, 4, 3, 3, 5, 5},
+      {0, 5, 0, 0, 5, 5},   {0, 6, 18, 18, 7, 7}, {1, 0, 9, 9, 6, 6},   {1, 1, 4, 4, 5, 5},   {1, 2, 12, 12, 1, 1},
+      {1, 3, 8, 8, 2, 2},   {1, 4, 13, 13, 5, 5}, {1, 5, 6, 6, 5, 5},   {1, 6, 5, 5, 5, 5},   {1, 7, 7, 7, 5, 5},
+      {1, 8, 16, 16, 5, 5}, {1, 9, 17, 17, 3, 3}, {1, 10, 0, 0, 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.placement) << "/" << int(c.type));

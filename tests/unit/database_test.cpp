@@ -82,12 +82,11 @@ TEST_F(NewDatabase, CaptionsOfDeviceChildren) {
   EXPECT_EQ(ChildCaptions(iv4), (std::vector<std::string>{"02 > Реле"}));
   EXPECT_EQ(ChildCaptions(reader), (std::vector<std::string>{"ТМ вход"}));
   EXPECT_EQ(ChildCaptions(ir4), (std::vector<std::string>{"04 > Вход SET"}));
-  EXPECT_EQ(ChildCaptions(*db().BaseModuleNode),
-            (std::vector<std::string>{"01 > Шлейф", "Вход SET", "Выход UK"}));
+  EXPECT_EQ(ChildCaptions(*db().BaseModuleNode), (std::vector<std::string>{"01 > Шлейф", "Вход SET", "Выход UK"}));
   EXPECT_EQ(ChildCaptions(*db().Rs485Node), (std::vector<std::string>{"05 > Ворсан - ШВ3", "06 > Ворсан - ИВ4",
-                                                                       "07 > Ворсан - ЧТ", "08 > Ворсан - ИР4"}));
-  EXPECT_EQ(ChildCaptions(group), (std::vector<std::string>{"001 > Шлейф", "002 > Шлейф", "003 > Шлейф",
-                                                             "004 > Шлейф", "Устройство SET", "Устройство SET"}));
+                                                                      "07 > Ворсан - ЧТ", "08 > Ворсан - ИР4"}));
+  EXPECT_EQ(ChildCaptions(group), (std::vector<std::string>{"001 > Шлейф", "002 > Шлейф", "003 > Шлейф", "004 > Шлейф",
+                                                            "Устройство SET", "Устройство SET"}));
 }
 
 TEST_F(NewDatabase, UsersComeBeforeGroupsInTheRoomsTree) {
@@ -95,8 +94,8 @@ TEST_F(NewDatabase, UsersComeBeforeGroupsInTheRoomsTree) {
   AddUserNode(db(), 2);
   GroupNode(db(), 1);
   AddUserNode(db(), 1);
-  EXPECT_EQ(ChildCaptions(*db().RoomsNode), (std::vector<std::string>{"001 > Администратор", "002 > Пользователь",
-                                                                       "Группа 001", "Группа 002"}));
+  EXPECT_EQ(ChildCaptions(*db().RoomsNode),
+            (std::vector<std::string>{"001 > Администратор", "002 > Пользователь", "Группа 001", "Группа 002"}));
   ProcessDataBase(db());
   EXPECT_EQ(db().UserCount, 2);
   ASSERT_EQ(db().GroupList.size(), 2u);
@@ -146,11 +145,13 @@ TEST_F(NewDatabase, DerivedListsAndCounters) {
     for (const auto& row : list) out.push_back(Cp1251ToUtf8(row.Text));
     return out;
   };
-  EXPECT_EQ(texts(db().ReactionList), (std::vector<std::string>{"Нет реакции", "C485 > 01 > Ворсан - ИВ4 > 01 > Реле"}));
+  EXPECT_EQ(texts(db().ReactionList),
+            (std::vector<std::string>{"Нет реакции", "C485 > 01 > Ворсан - ИВ4 > 01 > Реле"}));
   EXPECT_EQ(texts(db().GroupReactionList),
             (std::vector<std::string>{"Нет реакции", "C485 > 01 > Ворсан - ИВ4 > 02 > Реле"}));
-  EXPECT_EQ(texts(db().FireReactionList), (std::vector<std::string>{"Нет реакции", "C485 > 01 > Ворсан - ИВ4 > 03 > Реле",
-                                                                     "C485 > 01 > Ворсан - ИВ4 > 04 > Реле"}));
+  EXPECT_EQ(texts(db().FireReactionList),
+            (std::vector<std::string>{"Нет реакции", "C485 > 01 > Ворсан - ИВ4 > 03 > Реле",
+                                      "C485 > 01 > Ворсан - ИВ4 > 04 > Реле"}));
   EXPECT_EQ(db().FireReactionList[2].Item, both.As<TOutput>());
   EXPECT_EQ(texts(db().KeyboardList), (std::vector<std::string>{"ППК > Ворсан - ПУС8", "C485 > 03 > Ворсан - ПУ8"}));
 

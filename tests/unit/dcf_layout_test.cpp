@@ -60,6 +60,8 @@ void Record(Bytes& file, std::uint8_t tag, std::size_t size, std::initializer_li
 // Sixteen records in the order the writer puts them: the hardware tree top
 // to bottom, then users and groups. Record numbers (1-based) are what the
 // reference fields hold.
+// The records laid out as their fields lie.
+// clang-format off
 Bytes HandBuiltFile() {
   Bytes f;
   // 1: the panel. Reactions: power 7, tamper 8, mains 9, duress 10.
@@ -194,12 +196,15 @@ Bytes HandBuiltFile() {
           {364, Bytes{0, 0, 0, 0, 0, 1, 1}}});
   return f;
 }
+// clang-format on
 
 template <class T>
 const T& At(const Node* node) {
   static const T none = [] {
-    if constexpr (std::is_same_v<T, TAdapter>) return T(0, 0);
-    else return T();
+    if constexpr (std::is_same_v<T, TAdapter>)
+      return T(0, 0);
+    else
+      return T();
   }();
   if (node == nullptr || node->As<T>() == nullptr) {
     ADD_FAILURE() << "no element of the expected class";
@@ -274,8 +279,8 @@ TEST(DcfLayout, HandBuiltFileReadsFieldByFieldAndWritesBackUnchanged) {
     const TOutput *power, *tamper, *connect;
   } devices[] = {
       {"base module", bm, 0, 0, 0, 88, "Щит 1"_w, 8, 1, 1, 0, 0x12345678, 99, out[3], out[0], out[1]},
-      {"keyboard module", kb, 1, 0, 1, 32, "Расположен в корпусе ППК"_w, 0, 0, 0, 0, 0x00C0FFEE, 0, nullptr,
-       nullptr, nullptr},
+      {"keyboard module", kb, 1, 0, 1, 32, "Расположен в корпусе ППК"_w, 0, 0, 0, 0, 0x00C0FFEE, 0, nullptr, nullptr,
+       nullptr},
       {"relays", relay, 0, 1, 5, 3, "Щит освещения"_w, 0, 4, 0, 0, 0xA1B2C3D4, 240, out[2], nullptr, out[0]},
       {"reader", rd, 0, 1, 8, 17, "Вход"_w, 0, 0, 0, 1, 0, 0, nullptr, nullptr, nullptr},
       {"display keyboard", disp, 1, 1, 9, 26, "Пост охраны"_w, 0, 0, 0, 0, 0, 0, out[1], nullptr, out[3]},
@@ -375,8 +380,7 @@ TEST(DcfLayout, FileOf546RecordsLoadsAnd547AreRefused) {
   auto file = [](int devices) {
     Bytes f;
     Record(f, 30, 313, {});
-    for (int i = 0; i < devices; ++i)
-      Record(f, 1, 220, {{1, U8(1)}, {2, U8(5)}, {3, U8(1 + i % 31)}, {206, U8(4)}});
+    for (int i = 0; i < devices; ++i) Record(f, 1, 220, {{1, U8(1)}, {2, U8(5)}, {3, U8(1 + i % 31)}, {206, U8(4)}});
     return f;
   };
   bool filter = false;

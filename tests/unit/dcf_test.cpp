@@ -40,8 +40,8 @@ std::vector<Rec> Split(const Bytes& file, Variant variant = Variant::Current) {
       ADD_FAILURE() << "not a well-formed file at " << pos;
       return out;
     }
-    out.push_back({file[pos], Bytes(file.begin() + static_cast<long>(pos) + 1,
-                                    file.begin() + static_cast<long>(pos + 1 + size))});
+    out.push_back({file[pos],
+                   Bytes(file.begin() + static_cast<long>(pos) + 1, file.begin() + static_cast<long>(pos + 1 + size))});
     pos += 1 + size;
   }
   return out;
@@ -307,8 +307,10 @@ class OlderRecords : public SmallOffice {
   // Panel 30 to `tag`: the first 297 bytes, then the reactions it has.
   static void OldPanel(Rec& r, std::uint8_t tag) {
     Bytes body(r.body.begin(), r.body.begin() + 297);
-    auto ref = [&](std::size_t offset) { body.insert(body.end(), r.body.begin() + static_cast<long>(offset),
-                                                     r.body.begin() + static_cast<long>(offset) + 2); };
+    auto ref = [&](std::size_t offset) {
+      body.insert(body.end(), r.body.begin() + static_cast<long>(offset),
+                  r.body.begin() + static_cast<long>(offset) + 2);
+    };
     if (tag != kTagPanelV0) ref(305);
     ref(307);
     ref(309);
@@ -414,7 +416,8 @@ TEST_F(OlderRecords, MixedOutputVersionsWarnOnce) {
   ScriptedHost readHost;
   ASSERT_TRUE(Decode(back, readHost, Join(records)));
   ASSERT_EQ(readHost.messages().size(), 1u);
-  EXPECT_EQ(readHost.messages()[0].text, Warning("управляемого выхода", "Проверьте правильность всех записей в данных карточках."));
+  EXPECT_EQ(readHost.messages()[0].text,
+            Warning("управляемого выхода", "Проверьте правильность всех записей в данных карточках."));
 }
 
 TEST(DcfLegacy, WritesItsOwnTagsAndReadsNoNewerOnes) {
@@ -451,9 +454,15 @@ TEST_F(SmallOffice, MalformedFilesAreRejected) {
     std::function<void(std::vector<Rec>&)> spoil;
     std::size_t cut = 0;  // bytes taken off the end
   } cases[] = {
-      {"unknown tag", [](auto& r) { r.push_back({8, Bytes(5, 0)}); }},
+      {"unknown tag",
+       [](auto& r) {
+         r.push_back({8, Bytes(5, 0)});
+       }},
       {"record cut short", [](auto&) {}, 1},
-      {"lone tag byte", [](auto& r) { r.push_back({kTagUser, {}}); }},
+      {"lone tag byte",
+       [](auto& r) {
+         r.push_back({kTagUser, {}});
+       }},
       {"zone without device", [&](auto& r) { PutU16(r[zone].body, 204, 0); }},
       {"zone without group", [&](auto& r) { PutU16(r[zone].body, 202, 0); }},
       {"zone whose group is a device", [&](auto& r) { PutU16(r[zone].body, 202, unsigned(device + 1)); }},
@@ -465,7 +474,11 @@ TEST_F(SmallOffice, MalformedFilesAreRejected) {
       {"panel reaction naming a group", [&](auto& r) { PutU16(r[0].body, 307, unsigned(group + 1)); }},
       {"panel reaction beyond the file", [&](auto& r) { PutU16(r[0].body, 305, unsigned(r.size() + 1)); }},
       {"user right naming a zone", [&](auto& r) { PutU16(First(r, kTagUser).body, 429, unsigned(zone + 1)); }},
-      {"module of a type without node", [&](auto& r) { r[device].body[2] = 5; r[device].body[1] = 0; }},
+      {"module of a type without node",
+       [&](auto& r) {
+         r[device].body[2] = 5;
+         r[device].body[1] = 0;
+       }},
       {"device of an unknown placement", [&](auto& r) { r[device].body[1] = 2; }},
       {"text longer than its field", [&](auto& r) { r[group].body[204] = 6; }},
       {"second panel", [&](auto& r) { r.push_back(r[0]); }},
@@ -544,7 +557,8 @@ TEST(DcfReader, RemoteKeyboardDropsItsPowerReaction) {
   ASSERT_TRUE(CreateNewDB(ws.db, host));
   Node& relay = AddBusDeviceNode(ws.db, 5, 1);
   TOutput* out = AddOutputNode(ws.db, relay, 1).As<TOutput>();
-  for (byte type : {byte{3}, byte{9}}) std::get<TAdapter>(*AddBusDeviceNode(ws.db, type, type).Data).ReactionPower = out;
+  for (byte type : {byte{3}, byte{9}})
+    std::get<TAdapter>(*AddBusDeviceNode(ws.db, type, type).Data).ReactionPower = out;
   Workspace back;
   ASSERT_TRUE(Decode(back, host, Encode(ws.db)));
   for (auto& device : back.db.Rs485Node->Children) {

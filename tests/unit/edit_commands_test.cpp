@@ -118,7 +118,7 @@ TEST_F(EditCommands, ModulesKeyboardModuleAndUnknownItem) {
 }
 
 TEST_F(EditCommands, BusDeviceCapacityLimits) {
-  for (byte a = 1; a <= 13; ++a) Device(1, a);  // 13 × 8 zones
+  for (byte a = 1; a <= 13; ++a) Device(1, a);   // 13 × 8 zones
   for (byte a = 14; a <= 16; ++a) Device(0, a);  // 3 × 3 zones: 121 with the base module
   ASSERT_EQ(db().TotalZones, 121);
   SelectHardware(*db().Rs485Node);
@@ -160,9 +160,9 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Адаптер с указанным номером уже существует",
-                                                   "Адаптер с указанным номером уже существует",
-                                                   "Значение в поле номера адаптера должно быть в пределах от 1 до 31",
-                                                   "Адаптер с указанным номером уже существует"}));
+                                                  "Адаптер с указанным номером уже существует",
+                                                  "Значение в поле номера адаптера должно быть в пределах от 1 до 31",
+                                                  "Адаптер с указанным номером уже существует"}));
 }
 
 TEST_F(EditCommands, BusDeviceThirtySecondIsRefused) {
@@ -224,11 +224,10 @@ TEST_F(EditCommands, ZonesMakeTheirGroupAndRetryUntilValid) {
   Fill([](NumberDialogs& d) { d.EditZoneGroupNumber.Text = std::string("129"); });
   Cancel();
   EXPECT_FALSE(velkor::AddZone(db(), host, dialogs));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Номер шлейфа не может превышать  3",
-                                                   "Указанный номер шлейфа в группе уже задействован",
-                                                   "Указанный шлейф уже задействован",
-                                                   "Указанный номер шлейфа в группе уже задействован",
-                                                   "Значение в поле номера группы должно быть в пределах от 1 до 128"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "Номер шлейфа не может превышать  3", "Указанный номер шлейфа в группе уже задействован",
+                            "Указанный шлейф уже задействован", "Указанный номер шлейфа в группе уже задействован",
+                            "Значение в поле номера группы должно быть в пределах от 1 до 128"}));
   EXPECT_EQ(host.dialogsShown.size(), 4u);
   EXPECT_EQ(sv3.Children.size(), 1u);
 
@@ -304,9 +303,9 @@ TEST_F(EditCommands, UsersAreUnique) {
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("129"); });
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("12"); });
   ASSERT_TRUE(AddUser(db(), host, dialogs, tab));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{
-                            "Указанный номер пользователя уже задействован",
-                            "Значение в поле номера пользователя должно быть в пределах от 1 до 128"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Указанный номер пользователя уже задействован",
+                                      "Значение в поле номера пользователя должно быть в пределах от 1 до 128"}));
   EXPECT_EQ(Captions(*db().RoomsNode), (std::vector<std::string>{"001 > Администратор", "012 > Пользователь"}));
   EXPECT_EQ(db().UserCount, 2);
 }
@@ -505,7 +504,8 @@ TEST(NumberDialogs, ClosingChecks) {
        "EditIDReaderGroupNumber"},
       {NumberDialogKind::SetInput, [](NumberDialogs& d) { d.EditSetInputGroupNumber.Text = std::string("1"); },
        "EditSetInputNumber"},
-      {NumberDialogKind::Output, [](NumberDialogs& d) { d.EditOutputNumber.Text = std::string("-1"); }, "EditOutputNumber"},
+      {NumberDialogKind::Output, [](NumberDialogs& d) { d.EditOutputNumber.Text = std::string("-1"); },
+       "EditOutputNumber"},
       {NumberDialogKind::Group, [](NumberDialogs& d) { d.EditGroupNumber.Text = std::string("128"); }, nullptr},
       {NumberDialogKind::User, [](NumberDialogs& d) { d.EditUserNumber.Text = std::string("0"); }, "EditUserNumber"},
       {NumberDialogKind::Controller, [](NumberDialogs&) {}, nullptr},

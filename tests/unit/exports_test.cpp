@@ -60,10 +60,11 @@ TEST_F(BuildFixture, ListingOfTheSmallestDatabase) {
   };
   for (int z = 2; z <= 8; ++z)
     expected.push_back("ЭЛЕМЕНТ 00" + std::to_string(z) + ": ППК > Ворсан - БМ8 > 0" + std::to_string(z) + " > Шлейф");
-  for (const char* l : {"", "Категория \"ВХОДЫ SET\" (всего 32 максимум):", "ЭЛЕМЕНТ 001: ППК > Ворсан - БМ8 > Вход SET",
-                        "", "Категория \"ТМ СЧИТЫВАТЕЛИ\" (всего 32 максимум):", "...   отсутствуют.", "",
-                        "Категория \"УПРАВЛЯЕМЫЕ ВЫХОДЫ\" (реакции, всего 64 максимум):",
-                        "ЭЛЕМЕНТ 001: ППК > Ворсан - БМ8 > Выход UK", ""})
+  for (const char* l :
+       {"", "Категория \"ВХОДЫ SET\" (всего 32 максимум):", "ЭЛЕМЕНТ 001: ППК > Ворсан - БМ8 > Вход SET", "",
+        "Категория \"ТМ СЧИТЫВАТЕЛИ\" (всего 32 максимум):", "...   отсутствуют.", "",
+        "Категория \"УПРАВЛЯЕМЫЕ ВЫХОДЫ\" (реакции, всего 64 максимум):", "ЭЛЕМЕНТ 001: ППК > Ворсан - БМ8 > Выход UK",
+        ""})
     expected.push_back(l);
   expected.push_back(Rule());
   expected.push_back("Конец структуры");
@@ -104,10 +105,9 @@ TEST_F(BuildFixture, ListingOfDevicesUsersAndSlots) {
                 "ЭЛЕМЕНТ 001: Пользователь 1 Іваненко Ґанна інженер (администратор), доступ к группам: [1, 5]",
                 "ЭЛЕМЕНТ 005: Пользователь 5, доступ к группам запрещен",
             }));
-  EXPECT_EQ(Category("Категория \"ГРУППЫ"),
-            (std::vector<std::string>{"Категория \"ГРУППЫ\" (всего 128 максимум):",
-                                      "ЭЛЕМЕНТ 001: Группа 1, номер помещения 1",
-                                      "ЭЛЕМЕНТ 005: Группа 5, номер помещения 0120"}));
+  EXPECT_EQ(Category("Категория \"ГРУППЫ"), (std::vector<std::string>{"Категория \"ГРУППЫ\" (всего 128 максимум):",
+                                                                      "ЭЛЕМЕНТ 001: Группа 1, номер помещения 1",
+                                                                      "ЭЛЕМЕНТ 005: Группа 5, номер помещения 0120"}));
   const auto zones = Category("Категория \"ШЛЕЙФЫ");
   ASSERT_EQ(zones.size(), 17u);
   EXPECT_EQ(zones[10], "ЭЛЕМЕНТ 010: C485 > 03 > Ворсан - ШВ8 > 02 > Шлейф, задействован, группа 1, индикатор 2");
@@ -166,22 +166,47 @@ TEST_F(BuildFixture, IniExport) {
 
   ASSERT_TRUE(Build()) << LastMessage();
   const auto lines = IniLines();
-  const std::vector<std::string> head = {
-      "[PPK]", "VersionNumber=3.20", "ZonesCount=4", "UsersCount=2", "GroupsCount=2", "DevicesCount=3",
-      "ProtocolType=4", "Location=Объект \"Ромашка\"", "[DEVICES]", "Device_0_Type=1", "Device_0_NetNumber=0",
-      "Device_0_Zones=2", "Device_0_Location=Расположен в корпусе ППК", "Device_1_Type=4", "Device_1_NetNumber=3",
-      "Device_1_Zones=2", "Device_1_Location=Коридор", "Device_32_Type=10", "Device_32_NetNumber=0",
-      "Device_32_Zones=0", "Device_32_Location=Расположен в корпусе ППК", "[USERS]", "User_0_Name=", "User_0_Post=",
-      "User_0_Rights=0,4", "User_1_Name=Петров", "User_1_Post=", "[GROUPS]", "Group_0_Number=1", "Group_0_Name="};
+  const std::vector<std::string> head = {"[PPK]",
+                                         "VersionNumber=3.20",
+                                         "ZonesCount=4",
+                                         "UsersCount=2",
+                                         "GroupsCount=2",
+                                         "DevicesCount=3",
+                                         "ProtocolType=4",
+                                         "Location=Объект \"Ромашка\"",
+                                         "[DEVICES]",
+                                         "Device_0_Type=1",
+                                         "Device_0_NetNumber=0",
+                                         "Device_0_Zones=2",
+                                         "Device_0_Location=Расположен в корпусе ППК",
+                                         "Device_1_Type=4",
+                                         "Device_1_NetNumber=3",
+                                         "Device_1_Zones=2",
+                                         "Device_1_Location=Коридор",
+                                         "Device_32_Type=10",
+                                         "Device_32_NetNumber=0",
+                                         "Device_32_Zones=0",
+                                         "Device_32_Location=Расположен в корпусе ППК",
+                                         "[USERS]",
+                                         "User_0_Name=",
+                                         "User_0_Post=",
+                                         "User_0_Rights=0,4",
+                                         "User_1_Name=Петров",
+                                         "User_1_Post=",
+                                         "[GROUPS]",
+                                         "Group_0_Number=1",
+                                         "Group_0_Name="};
   ASSERT_GT(lines.size(), head.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
 
   std::vector<std::string> group4 = {"Group_4_Number=120", "Group_4_Name=Склад №2"};
-  for (int d = 1; d <= 7; ++d) group4.push_back("Group_4_Time" + std::to_string(d) + "1=" + (d <= 5 ? "18:00" : "00:00"));
-  for (int d = 1; d <= 7; ++d) group4.push_back("Group_4_Time" + std::to_string(d) + "2=" + (d <= 5 ? "09:00" : "23:59"));
+  for (int d = 1; d <= 7; ++d)
+    group4.push_back("Group_4_Time" + std::to_string(d) + "1=" + (d <= 5 ? "18:00" : "00:00"));
+  for (int d = 1; d <= 7; ++d)
+    group4.push_back("Group_4_Time" + std::to_string(d) + "2=" + (d <= 5 ? "09:00" : "23:59"));
   for (int d = 1; d <= 7; ++d) group4.push_back("Group_4_Day" + std::to_string(d) + "=" + (d <= 5 ? "0" : "1"));
-  for (const char* l : {"Group_4_Long=1", "Group_4_Lock=0", "Group_4_Part=0", "Group_4_Auto=0", "Group_4_Text=",
-                        "Group_4_AlarmMin=0", "Group_4_AlarmSec=59"})
+  for (const char* l : {"Group_4_Long=1", "Group_4_Lock=0", "Group_4_Part=0", "Group_4_Auto=0",
+                        "Group_4_Text=", "Group_4_AlarmMin=0", "Group_4_AlarmSec=59"})
     group4.push_back(l);
   auto at = std::find(lines.begin(), lines.end(), "Group_4_Number=120");
   ASSERT_NE(at, lines.end());
@@ -189,11 +214,11 @@ TEST_F(BuildFixture, IniExport) {
 
   // Zones without a group and empty output slots leave gaps in the keys.
   const std::vector<std::string> tail = {
-      "[ZONES]", "Zone_0_Type=1", "Zone_0_Device=0", "Zone_0_InDevice=0", "Zone_0_Group=0", "Zone_0_InGroup=0",
-      "Zone_0_Name=", "Zone_2_Type=1", "Zone_2_Device=0", "Zone_2_InDevice=2", "Zone_2_Group=4", "Zone_2_InGroup=3",
-      "Zone_2_Name=", "Zone_9_Type=10", "Zone_9_Device=1", "Zone_9_InDevice=1", "Zone_9_Group=0",
-      "Zone_9_InGroup=1", "Zone_9_Name=Окно", "[OUTPUTS]", "Output_0_Device=0", "Output_0_InDevice=0",
-      "Output_0_Name=Сирена", "Output_0_Location=Холл"};
+      "[ZONES]",           "Zone_0_Type=1",       "Zone_0_Device=0",      "Zone_0_InDevice=0",     "Zone_0_Group=0",
+      "Zone_0_InGroup=0",  "Zone_0_Name=",        "Zone_2_Type=1",        "Zone_2_Device=0",       "Zone_2_InDevice=2",
+      "Zone_2_Group=4",    "Zone_2_InGroup=3",    "Zone_2_Name=",         "Zone_9_Type=10",        "Zone_9_Device=1",
+      "Zone_9_InDevice=1", "Zone_9_Group=0",      "Zone_9_InGroup=1",     "Zone_9_Name=Окно",      "[OUTPUTS]",
+      "Output_0_Device=0", "Output_0_InDevice=0", "Output_0_Name=Сирена", "Output_0_Location=Холл"};
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
   // Texts are written byte for byte in the code page.
   EXPECT_NE(std::find(built.Ini.begin(), built.Ini.end(), std::string("Location=Объект \"Ромашка\""_w)),
@@ -391,8 +416,8 @@ TEST_F(BuildWithExports, SuccessWritesAllFiles) {
 TEST_F(BuildWithExports, FailureRemovesTheIniAndEmptiesTheListing) {
   admin->PinCode = "1";
   EXPECT_FALSE(SaveRomWithExports(ws, host, settings, stamp, names));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Неправильно указан PIN-код администратора",
-                                                  "База данных в файл не сохранена"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Неправильно указан PIN-код администратора", "База данных в файл не сохранена"}));
   EXPECT_EQ(U(host.messages()[1].title), "Внимание");
   EXPECT_FALSE(fs::exists(names.Ini));
   EXPECT_FALSE(fs::exists(names.Rom));

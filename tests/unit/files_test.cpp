@@ -216,7 +216,8 @@ TEST_F(Folder, TheTemporaryFileIsUnnamedOrHidden) {
   auto look = [&] {
     seen = Entries();
     for (const std::string& name : seen)
-      if (name != "site.dcf") tempMode = fs::status(dir / name).permissions() == (fs::perms::owner_read | fs::perms::owner_write) ? 0600 : 1;
+      if (name != "site.dcf")
+        tempMode = fs::status(dir / name).permissions() == (fs::perms::owner_read | fs::perms::owner_write) ? 0600 : 1;
   };
   FileFailure failure;
   ASSERT_TRUE(detail::WriteFileAtomically(In("site.dcf"), kNew, failure, 0600, detail::TempFile::Unnamed, look))
@@ -296,8 +297,8 @@ TEST_F(Folder, AFullDiskIsReportedAndKeepsTheOldFile) {
 // A folder the user may not write to (run as an unprivileged user when the
 // tests run as root, who may write anywhere).
 TEST_F(Folder, AReadOnlyFolderIsReported) {
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   const pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
@@ -325,14 +326,10 @@ TEST_F(Folder, SameFileComparesFilesNotNames) {
     std::string a, b;
     bool same;
   } cases[] = {
-      {In("a.dcf"), In("a.dcf"), true},
-      {In("a.dcf"), In("sub/../a.dcf"), true},
-      {In("a.dcf"), In("hard.dcf"), true},
-      {In("soft.dcf"), In("a.dcf"), true},
-      {In("a.dcf"), In("b.dcf"), false},
-      {In("new.dcf"), In("sub/../new.dcf"), true},  // neither exists yet
-      {In("new.dcf"), In("sub/new.dcf"), false},
-      {In("new.dcf"), In("a.dcf"), false},
+      {In("a.dcf"), In("a.dcf"), true},          {In("a.dcf"), In("sub/../a.dcf"), true},
+      {In("a.dcf"), In("hard.dcf"), true},       {In("soft.dcf"), In("a.dcf"), true},
+      {In("a.dcf"), In("b.dcf"), false},         {In("new.dcf"), In("sub/../new.dcf"), true},  // neither exists yet
+      {In("new.dcf"), In("sub/new.dcf"), false}, {In("new.dcf"), In("a.dcf"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }

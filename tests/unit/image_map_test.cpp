@@ -62,8 +62,7 @@ TEST(FlashStore, RefusesBadIndexesWithItsMessage) {
 
   store[0] = 9;
   EXPECT_EQ(FlashRead(host, store, Variant::Current, 0, 1, 0), 0);
-  EXPECT_EQ(host.messages().back().text,
-            std::string("Ошибка номера записи или размера структуры при чтении FLASH"_w));
+  EXPECT_EQ(host.messages().back().text, std::string("Ошибка номера записи или размера структуры при чтении FLASH"_w));
 }
 
 TEST(ImageCheck, AcceptsEitherLayout) {

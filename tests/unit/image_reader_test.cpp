@@ -67,7 +67,8 @@ class ImageReader : public ::testing::Test {
     Put(section, record, 1, adapter);
     Put(section, record, 2, group);
   }
-  void User(int record, std::array<int, 4> pin, std::array<int, 8> id = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) {
+  void User(int record, std::array<int, 4> pin,
+            std::array<int, 8> id = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) {
     Put(SectionUsers, record, 0, 1);
     for (int i = 0; i < 4; ++i) Put(SectionUsers, record, 1 + i, pin[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 8; ++i) Put(SectionUsers, record, 5 + i, id[static_cast<std::size_t>(i)]);
@@ -84,8 +85,11 @@ class ImageReader : public ::testing::Test {
   Database& db() { return ws.db; }
   TPPK& panel() { return *db().Panel(); }
   const Node& group(int number) {
-    const Node* n = ChildCaptioned(*db().RoomsNode, "Группа " + std::string(number < 10 ? "00" : number < 100 ? "0" : "") +
-                                                         std::to_string(number));
+    const Node* n = ChildCaptioned(*db().RoomsNode, "Группа " +
+                                                        std::string(number < 10    ? "00"
+                                                                    : number < 100 ? "0"
+                                                                                   : "") +
+                                                        std::to_string(number));
     if (!n) throw std::runtime_error("no group " + std::to_string(number));
     return *n;
   }
@@ -165,7 +169,7 @@ TEST_F(ImageReader, ProtocolsOutsideTheListInForceBecomePhoneLine) {
     int protection;
     bool accepted;
   };
-  const Case cases[] = {{1, 1, true}, {14, 1, true}, {0, 1, false}, {3, 1, false}, {0, 0, true},
+  const Case cases[] = {{1, 1, true}, {14, 1, true}, {0, 1, false},  {3, 1, false},  {0, 0, true},
                         {3, 0, true}, {9, 0, false}, {13, 1, false}, {255, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -195,10 +199,10 @@ TEST_F(ImageReader, AdaptersBySaType) {
   Put(SectionAdapters, 1, 17, 0x39);  // serial 00001--12345
   Put(SectionAdapters, 1, 18, 0x30);
   Put(SectionAdapters, 1, 19, 0x01);
-  Adapter(2, 12, 3);  // "Ворсан - ПУ8"
+  Adapter(2, 12, 3);               // "Ворсан - ПУ8"
   Put(SectionAdapters, 2, 15, 2);  // zone reaction time only for device types 0 and 1
-  Adapter(3, 16, 12);  // "Ворсан - ЧТ"
-  Adapter(4, 7, 0);    // flags not in use
+  Adapter(3, 16, 12);              // "Ворсан - ЧТ"
+  Adapter(4, 7, 0);                // flags not in use
   Put(SectionAdapters, 4, 0, 0);
   Adapter(32, 18);  // "Ворсан - ПУСП"
   Adapter(33, 3);   // "Ворсан - ПУП" with the filter on
@@ -254,12 +258,12 @@ TEST_F(ImageReader, ZonesNeedTheirAdapterGroupAndAFreeSlot) {
   Zone(0, 0, 0, 0, 11);  // base module zone 1, group 1 indicator 1
   Zone(1, 0, 1, 1);      // group record not in use: dropped
   Put(SectionZones, 1, 4, 1);
-  Zone(2, 0, 0, 0);    // indicator 1 of group 1 again: dropped
-  Zone(3, 0, 2, 128);  // indicator beyond 128: dropped
-  Zone(8, 1, 2, 5);    // ШВ3 slot 0
-  Zone(10, 1, 2, 6);   // ШВ3 slot 2
-  Zone(11, 1, 2, 7);   // ШВ3 slot 3: beyond its 3 zones
-  Zone(12, 3, 2, 8);   // adapter record without an adapter
+  Zone(2, 0, 0, 0);      // indicator 1 of group 1 again: dropped
+  Zone(3, 0, 2, 128);    // indicator beyond 128: dropped
+  Zone(8, 1, 2, 5);      // ШВ3 slot 0
+  Zone(10, 1, 2, 6);     // ШВ3 slot 2
+  Zone(11, 1, 2, 7);     // ШВ3 slot 3: beyond its 3 zones
+  Zone(12, 3, 2, 8);     // adapter record without an adapter
   Zone(13, 0, 2, 9, 0);  // zone type 0: an empty slot
   Output(0, 0);
   ASSERT_TRUE(Load());
@@ -339,12 +343,12 @@ TEST_F(ImageReader, PinsAndIdentifiers) {
 
 TEST_F(ImageReader, TmInputsWithAndWithoutGroups) {
   BaseWithGroupOne();
-  Adapter(1, 7, 2, 0, 0, 0, 4);  // "ТМ |ЧТР|ЧТБ", TM inputs 4..6
-  Adapter(2, 16, 9, 0, 0, 0, 7);  // "Ворсан - ЧТ", TM input 7
+  Adapter(1, 7, 2, 0, 0, 0, 4);        // "ТМ |ЧТР|ЧТБ", TM inputs 4..6
+  Adapter(2, 16, 9, 0, 0, 0, 7);       // "Ворсан - ЧТ", TM input 7
   Input(SectionIDReaders, 4, 1, 255);  // common
   Input(SectionIDReaders, 5, 1, 77);   // a group that does not exist: common too
   Input(SectionIDReaders, 6, 1, 0);
-  Input(SectionIDReaders, 7, 2, 0);  // second TM input of group 1: dropped
+  Input(SectionIDReaders, 7, 2, 0);    // second TM input of group 1: dropped
   Input(SectionIDReaders, 8, 2, 255);  // slot 1 of a one-input device: dropped
   ASSERT_TRUE(Load());
   EXPECT_EQ(ChildCaptions(*db().Rs485Node->Children[0]),
@@ -358,7 +362,7 @@ TEST_F(ImageReader, TmInputsWithAndWithoutGroups) {
 TEST_F(ImageReader, SetInputsOnePerGroupAndSlot) {
   BaseWithGroupOne();
   Group(1);
-  Adapter(1, 5, 6, 0, 0, 1);  // "Ворсан - ИР4", SET inputs 1..4
+  Adapter(1, 5, 6, 0, 0, 1);         // "Ворсан - ИР4", SET inputs 1..4
   Input(SectionSetInputs, 0, 0, 0);  // base module's SET input, group 1
   Input(SectionSetInputs, 1, 1, 0);  // group 1 again: dropped
   Input(SectionSetInputs, 2, 1, 1);
@@ -372,7 +376,7 @@ TEST_F(ImageReader, SetInputsOnePerGroupAndSlot) {
 
 TEST_F(ImageReader, OutputsAndTheirFlags) {
   BaseWithGroupOne();
-  Adapter(1, 6, 5, 0, 1);  // "Ворсан - ИВ4", outputs 1..4
+  Adapter(1, 6, 5, 0, 1);       // "Ворсан - ИВ4", outputs 1..4
   Output(0, 0, 0x03, 0x3F, 9);  // UK output: inverse, kind 15, time 3
   Output(1, 1, 0x01 | 0x20 | 0x40);
   Output(2, 1, 0x01 | 0x80 | 0x40);  // ForGroups clears AlarmToNorma
@@ -403,10 +407,10 @@ TEST_F(ImageReader, ReactionsFollowTheOutputKind) {
   Adapter(2, 8, 6);        // "Ворсан - ПУ16": no power reaction
   Output(0, 0);
   Output(1, 1);
-  Output(2, 1, 0x81);      // for groups
+  Output(2, 1, 0x81);        // for groups
   Output(3, 1, 0x01, 0x18);  // 4 s on, 60 s off, one minute: fire reset
   Output(4, 1, 0x01, 0x18);  // the same pattern, unused by zones
-  PutPanel(0, 1);   // tamper -> output record 0
+  PutPanel(0, 1);            // tamper -> output record 0
   PutPanel(1, 2);
   PutPanel(66, 2);
   Put(SectionAdapters, 0, 21, 2);  // the panel's power reaction

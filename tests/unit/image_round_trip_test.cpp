@@ -6,8 +6,8 @@
 #include "files/dcf.h"
 #include "host/scripted_host.h"
 #include "image/builder.h"
-#include "layout/byte_labels.h"
 #include "image/image_reader.h"
+#include "layout/byte_labels.h"
 #include "text/cp1251.h"
 
 namespace velkor {
@@ -57,8 +57,8 @@ TEST(ImageRoundTrip, ExamplesBuildReadBuildToTheSameImage) {
     for (std::size_t at = 0; at < kRomSize; ++at) {
       if (built[at] == ws.DBStoreArray[at]) continue;
       if (++differing <= 20)
-        ADD_FAILURE() << at << " " << ImageByteLabel(Variant::Current, static_cast<int>(at)) << ": "
-                      << int{built[at]} << " became " << int{ws.DBStoreArray[at]};
+        ADD_FAILURE() << at << " " << ImageByteLabel(Variant::Current, static_cast<int>(at)) << ": " << int{built[at]}
+                      << " became " << int{ws.DBStoreArray[at]};
     }
     EXPECT_EQ(differing, 0);
   }

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/scripted_host.h"
@@ -41,8 +41,7 @@ TEST(LinkFrames, KnownFramesCarryTheirChecksums) {
   } cases[] = {
       {"first read block", MakeReadFrame(PPKCmdRead, 0, 64), Bytes({0xA0, 0x03, 0x08, 0x00, 0x00, 0x40, 0x48})},
       {"last read block", MakeReadFrame(PPKCmdRead, 8128, 64), Bytes({0xA0, 0x03, 0x08, 0xC0, 0x1F, 0x40, 0xEF})},
-      {"last RAM read-back", MakeReadFrame(PPKCmdReadRAM, 8000, 64),
-       Bytes({0xA0, 0x03, 0x0B, 0x40, 0x1F, 0x40, 0x05})},
+      {"last RAM read-back", MakeReadFrame(PPKCmdReadRAM, 8000, 64), Bytes({0xA0, 0x03, 0x0B, 0x40, 0x1F, 0x40, 0x05})},
       {"copy to FLASH", MakeFrame(PPKCmdCopyToFlash, {}), Bytes({0xA0, 0x00, 0x0C, 0x55})},
       {"exit", MakeFrame(PPKCmdExit, {}), Bytes({0xA0, 0x00, 0x0E, 0xE9})},
   };
@@ -345,7 +344,7 @@ TEST(LinkTransfers, ReadFillsAllOfTheImageAndAcceptsEitherCheck) {
     ImageArray read{};
     run.Go(ExchangeMode::ReadConfig, [&](TransferContext& ctx) { ReadDBTransfer(ctx, read); });
     EXPECT_EQ(run.window.ExchangeResult, c.result);
-    EXPECT_EQ(read, panel.flash);  // all 8192 bytes, even when the check fails
+    EXPECT_EQ(read, panel.flash);     // all 8192 bytes, even when the check fails
     EXPECT_EQ(panel.stats.exits, 1);  // the exit is sent before the check
     if (c.result == kExchangeSuccess) {
       EXPECT_EQ(run.window.GaugePos, 8064);
@@ -377,24 +376,20 @@ TEST(LinkTransfers, FaultsEndInErrorOrRestartAsTheProtocolSays) {
   };
   const Case cases[] = {
       {"byte not written", ExchangeMode::WriteConfig, {}, 500, kExchangeError, 1},
-      {"bad reply checksum", ExchangeMode::ReadConfig, f([](auto& x) { x.badChecksumReply = 3; }), -1,
-       kExchangeError, 1},
-      {"reply with L = 0", ExchangeMode::ReadConfig, f([](auto& x) { x.zeroLengthReply = 1; }), -1, kExchangeError,
+      {"bad reply checksum", ExchangeMode::ReadConfig, f([](auto& x) { x.badChecksumReply = 3; }), -1, kExchangeError,
        1},
-      {"reply past the image end", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 128; }), -1,
-       kExchangeError, 1},
-      {"reply longer than asked", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 5; }), -1,
-       kExchangeSuccess, 1},
-      {"read-back differs", ExchangeMode::WriteConfig, f([](auto& x) { x.corruptRamAt = 100; }), -1,
-       kExchangeError, 1},
+      {"reply with L = 0", ExchangeMode::ReadConfig, f([](auto& x) { x.zeroLengthReply = 1; }), -1, kExchangeError, 1},
+      {"reply past the image end", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 128; }), -1, kExchangeError,
+       1},
+      {"reply longer than asked", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 5; }), -1, kExchangeSuccess,
+       1},
+      {"read-back differs", ExchangeMode::WriteConfig, f([](auto& x) { x.corruptRamAt = 100; }), -1, kExchangeError, 1},
       {"reply cut short", ExchangeMode::ReadConfig, f([](auto& x) { x.cutReply = 10; }), -1, kExchangeSuccess, 2},
-      {"read-back cut short", ExchangeMode::WriteConfig, f([](auto& x) { x.cutReply = 7; }), -1, kExchangeSuccess,
-       2},
-      {"ack status 0", ExchangeMode::WriteConfig, f([](auto& x) { x.ackStatusZero = 4; }), -1, kExchangeSuccess,
-       2},
+      {"read-back cut short", ExchangeMode::WriteConfig, f([](auto& x) { x.cutReply = 7; }), -1, kExchangeSuccess, 2},
+      {"ack status 0", ExchangeMode::WriteConfig, f([](auto& x) { x.ackStatusZero = 4; }), -1, kExchangeSuccess, 2},
       {"ack missing", ExchangeMode::WriteConfig, f([](auto& x) { x.missingAck = 126; }), -1, kExchangeSuccess, 2},
-      {"copy not acknowledged", ExchangeMode::WriteConfig, f([](auto& x) { x.copyNoAck = 1; }), -1,
-       kExchangeSuccess, 2},
+      {"copy not acknowledged", ExchangeMode::WriteConfig, f([](auto& x) { x.copyNoAck = 1; }), -1, kExchangeSuccess,
+       2},
       {"version refused twice", ExchangeMode::WriteConfig, f([](auto& x) { x.versionRejects = 2; }), -1,
        kExchangeSuccess, 3},
       {"stray bytes before the handshake", ExchangeMode::WriteConfig, f([](auto& x) { x.strayBytes = 7; }), -1,

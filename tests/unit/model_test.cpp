@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/catalogues.h"
 #include "files/copy_element.h"
+#include "model/catalogues.h"
 #include "model/elements.h"
 #include "text/cp1251.h"
 
@@ -16,8 +16,8 @@ TEST(AdapterTypes, ConstructorsTakeTheTypeTable) {
     dword serial;
     bool inEnclosure;
   } cases[] = {
-      {Variant::Current, 0, 0, 0, 8, 1, 1, 0, 1, true},   // base module
-      {Variant::Current, 0, 1, 1, 0, 0, 0, 0, 2, true},   // keyboard module
+      {Variant::Current, 0, 0, 0, 8, 1, 1, 0, 1, true},  // base module
+      {Variant::Current, 0, 1, 1, 0, 0, 0, 0, 2, true},  // keyboard module
       {Variant::Current, 0, 3, 0, 0, 4, 0, 0, 3, true},
       {Variant::Current, 0, 5, 0, 0, 0, 0, 0, 0, false},  // "Интерфейс 485"
       {Variant::Current, 0, 6, 1, 0, 0, 0, 0, 2, true},

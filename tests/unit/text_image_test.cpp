@@ -109,7 +109,7 @@ TEST_F(TextFixture, SmallestDatabaseFillsItsRecordsAndListing) {
 }
 
 TEST_F(TextFixture, DevicesAndLongNames) {
-  Node& kb = Device(9, 5);  // a display keyboard at address 5
+  Node& kb = Device(9, 5);                                                  // a display keyboard at address 5
   kb.As<TAdapter>()->Location = "Холл первого этажа у лифта и лестницы"_w;  // 37 characters
   Node& sh = Device(1, 2);
   sh.As<TAdapter>()->Location = "щит"_w;
@@ -190,8 +190,7 @@ TEST_F(TextFixture, BothBuildsOpenWithTheSameChecks) {
     const char* message;  // nullptr: both builds go through
   };
   const Case cases[] = {
-      {"keyboard module without its device",
-       [](TextFixture& f) { f.db().KeyboardModuleNode->Data = nullptr; },
+      {"keyboard module without its device", [](TextFixture& f) { f.db().KeyboardModuleNode->Data = nullptr; },
        "Неполная база данных, преобразование невозможно"},
       {"keyboard access 2 with a zone adapter first",
        [](TextFixture& f) {

@@ -36,8 +36,8 @@ Node& Group(Database& db, byte number, std::string_view name, std::string_view r
   return node;
 }
 
-Node& Output(Database& db, Node& device, byte number, std::string_view name, std::string_view location,
-             byte kind, byte time) {
+Node& Output(Database& db, Node& device, byte number, std::string_view name, std::string_view location, byte kind,
+             byte time) {
   Node& node = AddOutputNode(db, device, number);
   TOutput& o = Of<TOutput>(node);
   o.Name = name;
@@ -225,7 +225,10 @@ void BuildLarge(Database& db, const LargeSite& site) {
   byte net = 1;
   for (const BusRun& run : site.bus) {
     for (int i = 0; i < run.count; ++i, ++net) {
-      std::string location = Text("Корпус ") + (net <= 10 ? Text("А") : net <= 20 ? Text("Б") : Text("В")) +
+      std::string location = Text("Корпус ") +
+                             (net <= 10   ? Text("А")
+                              : net <= 20 ? Text("Б")
+                                          : Text("В")) +
                              Text(", этаж ") + std::to_string(1 + (net - 1) % 10) + Text(", щиток");
       devices.push_back(&Device(db, run.type, net, location, Serial(20000u + net, run.serialPrefix * 1000 + net)));
     }
@@ -250,8 +253,9 @@ void BuildLarge(Database& db, const LargeSite& site) {
   for (Node* device : outputDevices) {
     const TAdapter& a = Of<TAdapter>(*device);
     for (byte n = 1; n <= a.OutputsTotal; ++n) {
-      Node& node = Output(db, *device, n, Text("Оповещатель ") + Fmt2(static_cast<int>(plain.size() + forGroups.size() + 1)),
-                          a.Location, static_cast<byte>(1 + n % 14), static_cast<byte>(n % 8));
+      Node& node =
+          Output(db, *device, n, Text("Оповещатель ") + Fmt2(static_cast<int>(plain.size() + forGroups.size() + 1)),
+                 a.Location, static_cast<byte>(1 + n % 14), static_cast<byte>(n % 8));
       TOutput& o = Of<TOutput>(node);
       if (a.Placement == 1 && n == 4 && !fireReset) {
         MakeFireReset(o);
@@ -282,7 +286,8 @@ void BuildLarge(Database& db, const LargeSite& site) {
     const TAdapter& a = Of<TAdapter>(*device);
     for (byte n = 1; n <= a.ZonesTotal; ++n, ++zoneIndex) {
       const bool fire = zoneIndex % 16 == 15;
-      TZone& z = Zone(db, *device, n, *groups[zoneIndex % groupCount], 1, Text("Датчик ") + Fmt3(static_cast<int>(zoneIndex + 1)),
+      TZone& z = Zone(db, *device, n, *groups[zoneIndex % groupCount], 1,
+                      Text("Датчик ") + Fmt3(static_cast<int>(zoneIndex + 1)),
                       fire ? 11 : static_cast<byte>(1 + zoneIndex % 8));
       z.Reaction1 = plain[zoneIndex % plain.size()];
       if (fire) z.Reaction4 = fireReset;

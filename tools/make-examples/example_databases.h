@@ -12,8 +12,8 @@
 namespace velkor::examples {
 
 struct ExampleDatabase {
-  std::string fileName;             // under examples/
-  void (*build)(Database& db);      // fills a new database (after CreateNewDB)
+  std::string fileName;         // under examples/
+  void (*build)(Database& db);  // fills a new database (after CreateNewDB)
 };
 
 // A realistic small office: a few modules and bus devices of several types,

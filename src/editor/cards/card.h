@@ -20,7 +20,7 @@ class QtHost;
 struct CardContext {
   Document& doc;
   QtHost& host;
-  NumberDialogs& dialogs;  // the number dialogs' fields, kept between showings
+  NumberDialogs& dialogs;     // the number dialogs' fields, kept between showings
   const EditorState& editor;  // the visible tree and CurrentElement
   // Shows the card of the selection again (ProcessViewCard).
   std::function<void()> ProcessViewCard;

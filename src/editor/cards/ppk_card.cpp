@@ -22,8 +22,7 @@ PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabShee
   comboBoxPPKWorkRegim_->setObjectName(QStringLiteral("ComboBoxPPKWorkRegim"));
   comboBoxPPKWorkRegim_->setMaxVisibleItems(11);
   layout->addWidget(comboBoxPPKWorkRegim_);
-  connect(comboBoxPPKWorkRegim_, &QComboBox::activated, this,
-          [this] { PPKChangeEvent(comboBoxPPKWorkRegim_); });
+  connect(comboBoxPPKWorkRegim_, &QComboBox::activated, this, [this] { PPKChangeEvent(comboBoxPPKWorkRegim_); });
 
   auto* modules = new QGroupBox(QStringLiteral("  Настройка модулей  "), this);
   auto* modulesLayout = new QVBoxLayout(modules);

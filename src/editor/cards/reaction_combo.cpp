@@ -24,7 +24,8 @@ void ReactionCombo::ShowReactions(const std::vector<ListRow<TOutput>>& list, con
 
 TOutput* ReactionCombo::Reaction() const {
   const int row = currentIndex();
-  return row < 0 || static_cast<std::size_t>(row) >= outputs_.size() ? nullptr : outputs_[static_cast<std::size_t>(row)];
+  return row < 0 || static_cast<std::size_t>(row) >= outputs_.size() ? nullptr
+                                                                     : outputs_[static_cast<std::size_t>(row)];
 }
 
 }  // namespace velkor::editor

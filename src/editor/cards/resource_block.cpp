@@ -25,9 +25,8 @@ const std::array<Resource, 4>& Resources() {
        QStringLiteral("Всего задействовано шлейфов:  "), &ResourceBlock::BitBtnAdapterAddZoneClick},
       {"ReaderAdd", "Readers", QStringLiteral("Добавить ТМ вход"), QStringLiteral("Всего доступно ТМ входов:  "),
        QStringLiteral("Всего задействовано ТМ входов:  "), &ResourceBlock::BitBtnAdapterReaderAddClick},
-      {"SetInputAdd", "SetInputs", QStringLiteral("Добавить вход SET"),
-       QStringLiteral("Всего доступно входов SET:  "), QStringLiteral("Всего задействовано входов SET:  "),
-       &ResourceBlock::BitBtnAdapterSetInputAddClick},
+      {"SetInputAdd", "SetInputs", QStringLiteral("Добавить вход SET"), QStringLiteral("Всего доступно входов SET:  "),
+       QStringLiteral("Всего задействовано входов SET:  "), &ResourceBlock::BitBtnAdapterSetInputAddClick},
       {"OutputAdd", "Outputs", QStringLiteral("Добавить управляемый выход"),
        QStringLiteral("Всего доступно выходов:  "), QStringLiteral("Всего задействовано выходов:  "),
        &ResourceBlock::BitBtnAdapterOutputAddClick},
@@ -73,8 +72,8 @@ void ResourceBlock::ShowResources(const Element* element) {
     total_[i]->setText(Resources()[i].totalText + QString::number(total));
     used_[i]->setText(Resources()[i].usedText + QString::number(used));
     const bool room = used < total;
-    for (QWidget* w : {static_cast<QWidget*>(add_[i]), static_cast<QWidget*>(total_[i]),
-                       static_cast<QWidget*>(used_[i])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(add_[i]), static_cast<QWidget*>(total_[i]), static_cast<QWidget*>(used_[i])})
       w->setEnabled(room);
   }
 }

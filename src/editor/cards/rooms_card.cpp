@@ -21,9 +21,7 @@ RoomsCard::RoomsCard(CardContext& context, QWidget* parent) : Card(context, "Tab
 void RoomsCard::ShowRooms() {}
 
 void RoomsCard::BitBtnUsersListAddClick() {
-  RunEditCommand(ctx_, [this](Database& db) {
-    return AddUser(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex);
-  });
+  RunEditCommand(ctx_, [this](Database& db) { return AddUser(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
 }
 
 }  // namespace velkor::editor

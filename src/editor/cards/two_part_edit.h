@@ -17,8 +17,8 @@ class TwoPartEdit : public QWidget {
  public:
   // The edits' objectNames and their maximum lengths (what the user may
   // type; a longer text put in by SetText is kept whole).
-  TwoPartEdit(const char* first, int firstMaxLength, const char* second, int secondMaxLength,
-              bool underlineSecond, QWidget* parent);
+  TwoPartEdit(const char* first, int firstMaxLength, const char* second, int secondMaxLength, bool underlineSecond,
+              QWidget* parent);
 
   // Fills the edits; the caret goes to the start and the focus stays.
   void SetText(const QString& text);
