@@ -35,8 +35,10 @@ namespace {
 volatile sig_atomic_t gInterrupted = 0;  // set by the signals below; signals leave no other way
 void OnInterrupt(int) { gInterrupted = 1; }
 
-// Ctrl+C, a kill and a closed terminal, for as long as a transfer runs: each
-// ends it as the window's cancel does, so that the port is let go.
+// Ctrl+C, a kill and a closed terminal, from before the port is opened until
+// it is closed again: during a transfer each ends it as the window's cancel
+// does; before one, the transfer never starts. Either way the port is let go
+// as the program ends.
 class InterruptGuard {
  public:
   InterruptGuard() {
@@ -117,9 +119,12 @@ class ExchangeConsole {
 // pressed as soon as it appears, Ctrl+C is the cancel button. Returns
 // ExchangeResult.
 std::uint8_t RunExchange(LinkPort& port, Host& host, std::string_view errorText, ExchangeSession::Body body) {
-  InterruptGuard interrupts;
   ExchangeWindow window;
   ExchangeConsole console(stderr);
+  if (gInterrupted) {
+    std::fprintf(stderr, "velkor-cli: interrupted\n");
+    return window.ExchangeResult;
+  }
   {
     ExchangeSession session(port, std::move(body));
     while (!window.Closed) {
@@ -275,6 +280,7 @@ int PanelTexts(const Context& ctx, const std::vector<std::string>& words) {
 }  // namespace
 
 int CmdPanel(const Context& ctx) {
+  InterruptGuard interrupts;
   if (ctx.words.empty()) return UsageError(ctx.command, "panel needs read, write or texts");
   const std::string& what = ctx.words[0];
   std::vector<std::string> rest(ctx.words.begin() + 1, ctx.words.end());
@@ -285,6 +291,7 @@ int CmdPanel(const Context& ctx) {
 }
 
 int CmdReadId(const Context& ctx) {
+  InterruptGuard interrupts;
   ParsedArgs args = ParseArgs(ctx.words, {"--port"}, {});
   if (!args.error.empty()) return UsageError(ctx.command, args.error);
   auto portName = args.value("--port");

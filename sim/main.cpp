@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 using velkor::sim::PanelFaults;
 using velkor::sim::PanelModel;
 using velkor::sim::PanelOutput;
+using velkor::sim::PanelStats;
 
 volatile sig_atomic_t gStop = 0;  // set by SIGINT/SIGTERM; the only global, as signals need
 void OnSignal(int) { gStop = 1; }
@@ -46,6 +48,8 @@ constexpr const char* kUsage =
     "  --pace               send and take bytes no faster than 9600 bit/s 8N1\n"
     "  --exit-after-exit    end once the tool has left programming mode\n"
     "  --silent             a panel nobody has reset: hears the line, never answers\n"
+    "  --events F           a line to F as each happens: heard (the first byte), handshake,\n"
+    "                       frame XX (a configuration frame, its command), text block\n"
     "faults (N counts from 1 over the whole session):\n"
     "  --bad-checksum N     data reply N has a wrong checksum\n"
     "  --zero-length N      data reply N announces L = 0\n"
@@ -66,7 +70,7 @@ constexpr const char* kUsage =
     "  --id-split MS        a pause of MS in the middle of the code\n";
 
 struct Options {
-  std::string ptyFile, reportFile, flashIn, flashOut, textOut;
+  std::string ptyFile, reportFile, flashIn, flashOut, textOut, eventsFile;
   bool reader = false;
   bool pace = false;
   bool exitAfterExit = false;
@@ -106,6 +110,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     // clang-format off
     if (a == "--pty-file") ok = text(o.ptyFile);
     else if (a == "--report") ok = text(o.reportFile);
+    else if (a == "--events") ok = text(o.eventsFile);
     else if (a == "--flash") ok = text(o.flashIn);
     else if (a == "--flash-out") ok = text(o.flashOut);
     else if (a == "--text-out") ok = text(o.textOut);
@@ -279,6 +284,47 @@ void WaitForInput(int fd, std::optional<Clock::time_point> until) {
 
 std::vector<std::uint8_t> Noise() { return {0x0D, 0x0A, 'x', 0x00, 'a', 'f', 0x7F}; }
 
+// What the panel heard, told as it happens, so that a test can wait for a
+// moment of the conversation instead of a time.
+class Events {
+ public:
+  explicit Events(const std::string& path) : file_(path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {}
+  ~Events() {
+    if (file_) std::fclose(file_);
+  }
+  Events(const Events&) = delete;
+  Events& operator=(const Events&) = delete;
+  bool Failed(const std::string& path) const { return !path.empty() && !file_; }
+
+  // After each byte heard.
+  void Follow(const PanelStats& s, long long heard) {
+    if (heard > 0 && !heardAny_) Say("heard");
+    heardAny_ = heardAny_ || heard > 0;
+    if (s.handshakes != handshakes_) Say("handshake");
+    if (s.textBlocks != textBlocks_) Say("text block");
+    for (const auto& [command, count] : s.commands) {
+      int& seen = commands_[command];
+      char line[16];
+      std::snprintf(line, sizeof line, "frame %02X", command);
+      for (; seen < count; ++seen) Say(line);
+    }
+    handshakes_ = s.handshakes;
+    textBlocks_ = s.textBlocks;
+  }
+
+ private:
+  void Say(const char* what) {
+    if (!file_) return;
+    std::fprintf(file_, "%s\n", what);
+    std::fflush(file_);
+  }
+  std::FILE* file_;
+  bool heardAny_ = false;
+  int handshakes_ = 0;
+  int textBlocks_ = 0;
+  std::map<int, int> commands_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +361,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
+  Events events(o.eventsFile);
+  if (events.Failed(o.eventsFile)) {
+    std::fprintf(stderr, "velkor-panel-sim: cannot write %s: %s\n", o.eventsFile.c_str(), std::strerror(errno));
+    return 1;
+  }
   Line line(pty.master, o.pace);
   std::deque<Timed> in;
   long long bytesOut = 0;
@@ -333,11 +384,13 @@ int main(int argc, char** argv) {
       in.pop_front();
       if (o.reader || o.silent) {  // the reader only talks
         ++heard;
+        events.Follow(panel.stats, heard);
         continue;
       }
       std::vector<PanelOutput> out;
       panel.Receive(t.byte, std::chrono::duration_cast<std::chrono::milliseconds>(t.at - start).count(), out);
       for (const auto& chunk : out) line.Queue(t.at + std::chrono::milliseconds(chunk.delayMs), chunk.bytes);
+      events.Follow(panel.stats, panel.stats.bytesIn);
       hungUp = panel.HungUp();
     }
     if (hungUp) break;
@@ -376,6 +429,13 @@ int main(int argc, char** argv) {
   json += "  \"restarts\": " + std::to_string(s.restarts) + ",\n";
   json += "  \"exits\": " + std::to_string(s.exits) + ",\n";
   json += "  \"text_blocks\": " + std::to_string(s.textBlocks) + ",\n";
+  json += "  \"commands\": {";
+  for (auto it = s.commands.begin(); it != s.commands.end(); ++it) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", it->first);
+    json += (it == s.commands.begin() ? "\"" : ", \"") + std::string(code) + "\": " + std::to_string(it->second);
+  }
+  json += "},\n";
   json += "  \"codes_sent\": " + std::to_string(idSent) + ",\n";
   json += "  \"hung_up\": " + std::string(hungUp ? "true" : "false") + ",\n";
   json += "  \"flash_written\": " + std::string(s.flashWritten ? "true" : "false") + ",\n";

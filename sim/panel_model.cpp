@@ -122,6 +122,7 @@ void PanelModel::ConfigFrame(std::vector<PanelOutput>& out) {
   }
   const int length = f[1];
   const std::uint8_t command = f[2];
+  ++stats.commands[command];
   const int address = length >= 2 ? f[3] | (f[4] << 8) : 0;
   switch (command) {
     case PPKCmdRead:

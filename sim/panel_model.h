@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct PanelStats {
   int textBlocks = 0;
   bool flashWritten = false;
   bool textWritten = false;
+  std::map<int, int> commands;  // configuration frames heard, by command code
   std::vector<std::string> violations;
 };
 

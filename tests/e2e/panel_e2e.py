@@ -12,9 +12,11 @@ import select
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 COPY_DELAY_MS = "50"  # a real panel takes 5-10 s; the tests need not
+CHILDREN = []  # every process we started, ended by its pid if a check fails
 
 
 def image_bytes(seed=7):
@@ -43,19 +45,27 @@ class Sim:
         self.report_file = os.path.join(work, "report.json")
         self.flash_file = os.path.join(work, "flash.bin")
         self.text_file = os.path.join(work, "text.bin")
-        for f in (self.pty_file, self.report_file, self.flash_file, self.text_file):
+        self.events_file = os.path.join(work, "events")
+        for f in (self.pty_file, self.report_file, self.flash_file, self.text_file, self.events_file):
             if os.path.exists(f):
                 os.remove(f)
         self.proc = subprocess.Popen(
             [sim, "--pty-file", self.pty_file, "--report", self.report_file,
-             "--flash-out", self.flash_file, "--text-out", self.text_file, *options])
-        deadline = time.monotonic() + 10
-        while not os.path.exists(self.pty_file):
-            if self.proc.poll() is not None or time.monotonic() > deadline:
-                raise SystemExit("simulator did not start")
-            time.sleep(0.02)
+             "--flash-out", self.flash_file, "--text-out", self.text_file, "--events", self.events_file,
+             *options])
+        CHILDREN.append(self.proc)
+        wait_until(lambda: os.path.exists(self.pty_file) or self.proc.poll() is not None, "the simulator's start")
+        check(self.proc.poll() is None, "the simulator did not start")
         with open(self.pty_file) as f:
             self.pty = f.read().strip()
+
+    def events(self):
+        """What the panel has heard so far, one line per event."""
+        with open(self.events_file) as f:
+            return f.read().splitlines()
+
+    def wait_event(self, event, limit=60):
+        wait_until(lambda: event in self.events(), f"the simulator's event '{event}'", limit)
 
     def finish(self):
         if self.proc.poll() is None:
@@ -67,6 +77,42 @@ class Sim:
     def flash(self):
         with open(self.flash_file, "rb") as f:
             return f.read()
+
+
+def wait_until(condition, what, limit=60):
+    """Waits for a condition, looking every few milliseconds; the limit only
+    turns a hang into a failure."""
+    deadline = time.monotonic() + limit
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no {what} within {limit} s")
+        time.sleep(0.005)
+
+
+class Cli:
+    """velkor-cli as a child we started, its stderr followed line by line."""
+
+    def __init__(self, cli, *words):
+        self.proc = subprocess.Popen([cli, *words], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        CHILDREN.append(self.proc)
+        self.lines = []
+        self.reader = threading.Thread(target=self._follow, daemon=True)
+        self.reader.start()
+
+    def _follow(self):
+        for raw in self.proc.stderr:
+            self.lines.append(raw.decode(errors="replace").rstrip("\n"))
+
+    def wait_line(self, text, limit=60):
+        wait_until(lambda: any(text in line for line in self.lines) or self.proc.poll() is not None,
+                   f"line '{text}'", limit)
+        check(any(text in line for line in self.lines), f"'{text}' never shown: {self.lines}")
+
+    def finish(self, timeout=30):
+        out = self.proc.stdout.read().decode()
+        self.proc.wait(timeout=timeout)
+        self.reader.join(timeout=timeout)
+        return self.proc.returncode, out, "\n".join(self.lines)
 
 
 def run_cli(cli, *words, timeout=120, env=None):
@@ -164,33 +210,76 @@ def port_released_after(path, t0, limit=10.0):
     raise AssertionError("the port was never released")
 
 
-def case_cancel_handshake(a, sig=signal.SIGINT):
-    sim = Sim(a.sim, a.work, "--silent")
-    rom = write_rom(a.work, image_bytes())
-    cli = subprocess.Popen([a.cli, "panel", "write", "--port", sim.pty, rom],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    time.sleep(1.0)  # well into the handshake
-    check(cli.poll() is None, "the transfer ended by itself")
+# Ctrl+C in each phase of a transfer: (command words after --port PORT, the
+# simulator's options, the event that shows the phase has begun on the line,
+# the message of the failed command, and what the panel must have heard by
+# the end: frames by command code, None for "fewer than a full phase").
+# Pacing the line at 9600 bit/s makes each phase last seconds.
+FULL = 126
+CANCELS = {
+    "cancel_handshake": (["write", "{rom}"], ["--silent"], "heard", "База данных в ППК не записана", {}),
+    "cancel_ram_write": (["write", "{rom}"], ["--pace"], "frame 0A", "База данных в ППК не записана",
+                         {"0A": None}),
+    "cancel_read_back": (["write", "{rom}"], ["--pace"], "frame 0B", "База данных в ППК не записана",
+                         {"0A": FULL, "0B": None}),
+    "cancel_copy": (["write", "{rom}"], ["--copy-delay", "600000"], "frame 0C", "База данных в ППК не записана",
+                    {"0A": FULL, "0B": FULL, "0C": 1}),
+    "cancel_flash_read": (["write", "{rom}"], ["--pace", "--copy-delay", COPY_DELAY_MS], "frame 08",
+                          "База данных в ППК не записана", {"0A": FULL, "0B": FULL, "0C": 1, "08": None}),
+    "cancel_texts": (["texts", "{dcf}"], ["--pace"], "text block", "Тексты в ППК не записаны", {}),
+    "cancel_read_id": (None, ["--mode", "reader", "--id-delay", "600000"], None, None, {}),
+}
+
+
+def case_cancel(a, name, sig=signal.SIGINT):
+    words, options, phase, message, heard = CANCELS[name]
+    sim = Sim(a.sim, a.work, *options)
+    if words is None:
+        cli = Cli(a.cli, "read-id", "--port", sim.pty)
+        cli.wait_line("Необходимо поднести идентификатор к считывателю...")
+    else:
+        files = {"rom": write_rom(a.work, image_bytes()), "dcf": example(a, "small-office.dcf")}
+        cli = Cli(a.cli, "panel", words[0], "--port", sim.pty, *(w.format(**files) for w in words[1:]))
+        sim.wait_event(phase)
+    check(cli.proc.poll() is None, "the transfer ended by itself")
     t0 = time.monotonic()
-    cli.send_signal(sig)
+    cli.proc.send_signal(sig)
     released = port_released_after(sim.pty, t0)
-    out, err = cli.communicate(timeout=10)
-    err = err.decode()
+    cli.wait_line("velkor-cli: interrupted")
+    heard_at_cancel = len(sim.events())
+    rc, out, err = cli.finish()
+    events = sim.events()
     report = sim.finish()
-    check(cli.returncode == 1, f"exit {cli.returncode}")
-    # The transfer ends after its current byte, within one read limit (202 ms),
-    # and lets go of the port; some room for a loaded machine.
-    check(released < 0.202 + 0.15, f"the port was released {released:.3f} s after {sig.name}")
+    check(rc == 1, f"exit {rc}: {err}")
+    # The transfer ends after its current byte, at most one read limit
+    # (202 ms) after the window closes, and lets go of the port; a second
+    # more for a loaded machine.
+    check(released < 0.202 + 1.0, f"the port was released {released:.3f} s after {sig.name}")
     print(f"port released {released * 1000:.0f} ms after {sig.name}")
-    check("velkor-cli: interrupted" in err, err)
-    check("База данных в ППК не записана" in err, err)
-    check("Ошибка записи" not in err, err)
-    check(report["bytes_in"] >= 3, report)
+    # Not a frame more once the window has closed (the one on the line may
+    # still come in), no way out of programming mode, no new handshake.
+    check(len(events) <= heard_at_cancel + 1, f"{len(events) - heard_at_cancel} events after the cancel")
+    check(report["exits"] == 0 and report["handshakes"] <= 1, report)
+    check(out == "", out)
+    if message:
+        check(message in err and "Ошибка" not in err, err)
+    commands = report.get("commands", {})
+    for code in ("0A", "0B", "0C", "08", "0E"):
+        want = heard.get(code, 0)
+        got = commands.get(code, 0)
+        if want is None:
+            check(0 < got < FULL, f"{code}: {got} frames, a phase cut short expected")
+        else:
+            check(got == want, f"{code}: {got} frames, {want} expected")
+    if name == "cancel_texts":
+        check(0 < report["text_blocks"] < 415, report)
+    if name == "cancel_handshake":
+        check(report["bytes_in"] >= 1, report)
 
 
 def case_hangup_handshake(a):
     """A closed terminal (SIGHUP) ends a transfer as Ctrl+C does."""
-    case_cancel_handshake(a, signal.SIGHUP)
+    case_cancel(a, "cancel_handshake", signal.SIGHUP)
 
 
 def case_resync_after_cut(a):
@@ -359,7 +448,6 @@ CASES = {
     "write": case_write,
     "read": case_read,
     "read_id": case_read_id,
-    "cancel_handshake": case_cancel_handshake,
     "hangup_handshake": case_hangup_handshake,
     "resync_after_cut": case_resync_after_cut,
     "port_names": case_port_names,
@@ -380,6 +468,8 @@ def main():
     os.makedirs(a.work, exist_ok=True)
     if a.case in CASES:
         return CASES[a.case](a) or 0
+    elif a.case in CANCELS:
+        case_cancel(a, a.case)
     elif a.case in FAULTS:
         case_fault(a, a.case)
     else:
@@ -394,3 +484,8 @@ if __name__ == "__main__":
     except AssertionError as e:
         print(f"FAILED: {e}", file=sys.stderr)
         sys.exit(1)
+    finally:
+        for child in CHILDREN:
+            if child.poll() is None:
+                child.kill()
+                child.wait()

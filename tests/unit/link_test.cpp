@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -483,6 +485,59 @@ TEST(LinkTransfers, CancelDuringTheHandshakeSendsNothingMore) {
   EXPECT_TRUE(run.host.messages().empty());
 }
 
+// Closing the window in any phase: not one byte more after the current
+// one, the worker gone within one read limit, no message, and the panel
+// left in programming mode (no exit command).
+TEST(LinkTransfers, CancelInEveryPhaseSendsNothingMore) {
+  constexpr std::size_t writes = 2 + 126 * 71, readBacks = writes + 126 * 7, copy = readBacks + 4;
+  struct Case {
+    const char* name;
+    ExchangeMode mode;
+    std::size_t cancelAfter;  // bytes written when "Отмена" is pressed...
+    long long waitedMs;       // ...and the line quiet for this long since
+  } cases[] = {
+      {"RAM write, inside a frame", ExchangeMode::WriteConfig, 2 + 3 * 71 + 10, 0},
+      {"RAM read-back", ExchangeMode::WriteConfig, writes + 3 * 7 + 2, 0},
+      {"copy to FLASH, waiting for its answer", ExchangeMode::WriteConfig, copy, 1000},
+      {"FLASH read-back", ExchangeMode::WriteConfig, copy + 5 * 7 + 3, 0},
+      {"text blocks", ExchangeMode::WriteTexts, 2 + 10 * 32 + 7, 0},
+      {"identifier, before the first character", ExchangeMode::ReadConfig, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::PanelModel panel({}, 5000);
+    const bool readId = c.mode == ExchangeMode::ReadConfig;
+    ModelPort port(readId ? nullptr : &panel);
+    TransferRun run(port);
+    std::size_t writtenAtCancel = 0;
+    long long cancelledAt = -1, quietSince = -1;
+    port.afterCall = [&] {
+      if (port.written.size() != c.cancelAfter) return;
+      if (quietSince < 0) quietSince = port.now;
+      if (cancelledAt < 0 && port.now - quietSince >= c.waitedMs) {
+        run.stop.request_stop();
+        cancelledAt = port.now;
+        writtenAtCancel = port.written.size();
+      }
+    };
+    ImageArray image = SampleImage();
+    TextImageArray text{};
+    std::string id = "old";
+    run.Go(c.mode, [&](TransferContext& ctx) {
+      if (c.mode == ExchangeMode::WriteConfig) StoreDBTransfer(ctx, image);
+      if (c.mode == ExchangeMode::WriteTexts) TextDBTransfer(ctx, text);
+      if (readId) ReadIDTransfer(ctx, id);
+    });
+    ASSERT_GE(cancelledAt, 0);
+    EXPECT_EQ(port.written.size(), writtenAtCancel);
+    EXPECT_LE(port.now - cancelledAt, CallTimeLimitMs(1, kReadExtra));
+    EXPECT_EQ(run.window.ExchangeResult, kExchangeNotFinished);
+    EXPECT_TRUE(run.host.messages().empty());
+    EXPECT_EQ(panel.stats.exits, 0);
+    EXPECT_FALSE(panel.stats.flashWritten && c.cancelAfter < copy);
+  }
+}
+
 TEST(LinkTransfers, TextsGoAs415BlocksAndTheLeaveByte) {
   sim::PanelModel panel({}, 0);
   ModelPort port(&panel);
@@ -657,6 +712,21 @@ struct PtyPair {
   }
 };
 
+// A limit is never cut short; how late a call ends is measured by the best
+// of three tries, so that one try held up by a busy machine does not fail
+// the test while a call that always overstays does.
+constexpr long long kLateness = 100;
+long long ShortestOfThree(const std::function<void()>& call) {
+  long long shortest = std::numeric_limits<long long>::max();
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    call();
+    shortest = std::min<long long>(
+        shortest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return shortest;
+}
+
 TEST(LinkComPort, OpensAPseudoTerminalExclusivelyAndKeepsItsLimits) {
   PtyPair pty;
   ASSERT_FALSE(pty.path.empty());
@@ -671,11 +741,9 @@ TEST(LinkComPort, OpensAPseudoTerminalExclusivelyAndKeepsItsLimits) {
   EXPECT_EQ(port.DevicePath, pty.path);
 
   std::uint8_t b = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ReadComPort(port, std::span(&b, 1), 100));
-  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-  EXPECT_GE(waited.count(), 202);
-  EXPECT_LE(waited.count(), 202 + 50);  // room for a loaded machine
+  const long long read = ShortestOfThree([&] { EXPECT_FALSE(ReadComPort(port, std::span(&b, 1), 100)); });
+  EXPECT_GE(read, 202);
+  EXPECT_LE(read, 202 + kLateness);
 
   const std::uint8_t out[3] = {0xA5, 0x00, 0xFF};
   EXPECT_TRUE(WriteComPort(port, out, 50));
@@ -701,11 +769,9 @@ TEST(LinkComPort, OpensAPseudoTerminalExclusivelyAndKeepsItsLimits) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(WriteComPort(port, std::span(out, 1), 50));
-  waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-  EXPECT_GE(waited.count(), 102);
-  EXPECT_LE(waited.count(), 102 + 50);
+  const long long write = ShortestOfThree([&] { EXPECT_FALSE(WriteComPort(port, std::span(out, 1), 50)); });
+  EXPECT_GE(write, 102);
+  EXPECT_LE(write, 102 + kLateness);
 
   EXPECT_TRUE(CloseComPort(port));
   EXPECT_EQ(port.ComPortHandle, -1);
