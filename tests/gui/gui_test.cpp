@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,31 +105,47 @@ class Simulator {
  public:
   bool Start(const QString& dir, const QStringList& extra = {}) {
     ptyFile_ = dir + QStringLiteral("/pty");
-    QStringList args{QStringLiteral("--pty-file"),   ptyFile_,
-                     QStringLiteral("--report"),     dir + QStringLiteral("/report.json"),
-                     QStringLiteral("--copy-delay"), QStringLiteral("50")};
+    report_ = dir + QStringLiteral("/report.json");
+    events_ = dir + QStringLiteral("/events");
+    QStringList args{QStringLiteral("--pty-file"), ptyFile_, QStringLiteral("--report"), report_,
+                     QStringLiteral("--events"), events_, QStringLiteral("--copy-delay"), QStringLiteral("50")};
     args << extra;
     process_.start(QStringLiteral(VELKOR_SIM), args);
     if (!process_.waitForStarted(5000)) return false;
     QFile pty(ptyFile_);
-    for (int i = 0; i < 500 && !(pty.exists() && pty.size() > 0); ++i) QTest::qWait(10);
+    if (!QTest::qWaitFor([&] { return pty.exists() && pty.size() > 0; }, 30000)) return false;
     if (!pty.open(QIODevice::ReadOnly)) return false;
     const QByteArray path = pty.readAll().trimmed();
     qputenv("VELKOR_COM1", path);
     return !path.isEmpty();
   }
   ~Simulator() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(3000)) process_.kill();
-      process_.waitForFinished(1000);
-    }
+    Stop();
     qputenv("VELKOR_COM1", "/nonexistent/com1");
+  }
+  // What the panel has heard so far, one line per event.
+  QStringList Events() const {
+    QFile f(events_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  // Ends the simulator and returns its report.
+  QJsonObject Finish() {
+    Stop();
+    QFile f(report_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
   }
 
  private:
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(30000)) process_.kill();
+    process_.waitForFinished(1000);
+  }
   QProcess process_;
-  QString ptyFile_;
+  QString ptyFile_, report_, events_;
 };
 
 template <class T>
@@ -157,6 +175,34 @@ void PressOkWhenDone(int timeoutMs, const QString& shot = {}) {
     }
   });
   timer->start(20);
+}
+
+// Presses "Отмена" of the next modal exchange window once `now` holds while
+// it is up: a moment of the transfer, not a time. Lives as long as the test
+// that made it, so that it never looks at what that test has freed.
+class CancelWhen {
+ public:
+  explicit CancelWhen(std::function<bool(QWidget* window)> now) : now_(std::move(now)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* button = modal ? modal->findChild<QPushButton*>(QStringLiteral("BitBtnCancel")) : nullptr;
+      if (!button || button->text() != QStringLiteral("Отмена") || !now_(modal)) return;
+      timer_.stop();
+      button->click();
+      pressed = true;
+    });
+    timer_.start(20);
+  }
+  bool pressed = false;
+
+ private:
+  std::function<bool(QWidget*)> now_;
+  QTimer timer_;
+};
+
+bool LogShows(QWidget* window, const QString& line) {
+  auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoProgress"));
+  return memo && memo->toPlainText().split(QLatin1Char('\n')).contains(line);
 }
 
 // One answer to a number dialog: the dialog expected, the texts typed into
@@ -1209,10 +1255,90 @@ class GuiTest : public QObject {
     // A panel that never answers the handshake.
     QVERIFY(sim.Start(dir.path(), {QStringLiteral("--hang-up-after"), QStringLiteral("0")}));
     MainForm& f = Open({QStringLiteral("/com1")});
-    PressOkWhenDone(500);  // presses "Отмена": no "OK" comes
+    CancelWhen cancel([](QWidget* w) {
+      return LogShows(w, QStringLiteral("Необходимо выполнить аппаратный \"сброс\" ППК ..."));
+    });
     Action(&f, "MenuDBLoad")->trigger();
+    QVERIFY(cancel.pressed);
     QCOMPARE(host_->boxes.back().text, QStringLiteral("База данных из ППК не прочитана"));
     QVERIFY(!f.Doc().Db().Exists());
+  }
+
+  // "Отмена" in each phase of a transfer, the line paced at 9600 bit/s so
+  // that each phase lasts seconds: the window closes, the command says it
+  // failed, the panel hears no frame more and no way out of programming
+  // mode, and the port serves the next command.
+  void cancelInEveryPhase_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("phase");  // the simulator's event that shows the phase has begun
+    QTest::addColumn<QString>("message");
+    const QString write = QStringLiteral("MenuDBStore");
+    const QString notWritten = QStringLiteral("База данных в ППК не записана");
+    const QStringList paced{QStringLiteral("--pace")};
+    QTest::newRow("RAM write") << write << paced << QStringLiteral("frame 0A") << notWritten;
+    QTest::newRow("RAM read-back") << write << paced << QStringLiteral("frame 0B") << notWritten;
+    QTest::newRow("copy to FLASH") << write << QStringList{QStringLiteral("--copy-delay"), QStringLiteral("600000")}
+                                   << QStringLiteral("frame 0C") << notWritten;
+    QTest::newRow("FLASH read-back") << write << paced << QStringLiteral("frame 08") << notWritten;
+    QTest::newRow("text blocks") << QStringLiteral("MenuTXTStore") << paced << QStringLiteral("text block")
+                                 << QStringLiteral("Тексты в ППК не записаны");
+  }
+  void cancelInEveryPhase() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, options);
+    QFETCH(QString, phase);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Simulator sim;
+    QVERIFY(sim.Start(dir.path(), options));
+    MainForm& f = Open({QStringLiteral("/com1")});
+    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
+    Action(&f, "MenuDBReadDB")->trigger();
+    host_->boxes.clear();
+    qsizetype heardAtCancel = -1;
+    CancelWhen cancel([&](QWidget*) {
+      const QStringList events = sim.Events();
+      if (!events.contains(phase)) return false;
+      heardAtCancel = events.size();
+      return true;
+    });
+    Action(&f, command.toLatin1().constData())->trigger();
+    QVERIFY(cancel.pressed);
+    QCOMPARE(host_->BoxTexts(), QStringList{message});
+    // The frame on the line when "Отмена" was pressed may still come in.
+    QVERIFY2(sim.Events().size() <= heardAtCancel + 1, qPrintable(sim.Events().join(QLatin1Char(','))));
+    // The port is free for the next command: it reaches the panel at once.
+    const qsizetype handshakes = sim.Events().count(QStringLiteral("handshake"));
+    CancelWhen again([&](QWidget*) { return sim.Events().count(QStringLiteral("handshake")) > handshakes; });
+    Action(&f, command.toLatin1().constData())->trigger();
+    QVERIFY(again.pressed);
+    const QJsonObject report = sim.Finish();
+    QCOMPARE(report.value(QStringLiteral("exits")).toInt(), 0);
+    QCOMPARE(report.value(QStringLiteral("commands")).toObject().value(QStringLiteral("0E")).toInt(), 0);
+  }
+
+  void cancelledIdentifierReadingLeavesTheCard() {
+    QTemporaryDir dir;
+    Simulator sim;
+    // A reader nobody presents a key to.
+    QVERIFY(sim.Start(dir.path(), {QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--id-delay"),
+                                   QStringLiteral("600000")}));
+    MainForm& f = Open({QStringLiteral("/com1")});
+    auto waiting = [](QWidget* w) {
+      return LogShows(w, QStringLiteral("Необходимо поднести идентификатор к считывателю..."));
+    };
+    std::string value = "old";
+    {
+      CancelWhen cancel(waiting);
+      QVERIFY(!f.ReadIdentifier(value));
+      QVERIFY(cancel.pressed);
+    }
+    QVERIFY(sim.Events().isEmpty());  // the tool never says anything to a reader
+    // The port is free again: the next reading runs.
+    CancelWhen again(waiting);
+    QVERIFY(!f.ReadIdentifier(value));
+    QVERIFY(again.pressed);
   }
 
   void printsTheListingToPdf() {
