@@ -50,6 +50,27 @@ grep -q "Ошибка конвертирования базы данных: Не
 grep -q "База данных в файл не сохранена" new.err || fail "no save warning"
 [ -e new.rom ] || [ -e new.ini ] || [ -e new.log ] && fail "files left after a refused build"
 
+# Every file written is its owner's alone, also when it replaces a file that
+# others could read.
+for f in prg.rom prg.log prg.ini prg.prg prg.dcf prg.bin prg.txt; do echo earlier > "$f"; chmod 644 "$f"; done
+"$cli" build "$examples/small-office.dcf" -o prg.rom --log prg.log --ini prg.ini --prg prg.prg 2> /dev/null &&
+  "$cli" convert "$examples/small-office.dcf" -o prg.dcf 2> /dev/null &&
+  "$cli" texts "$examples/small-office.dcf" -o prg.bin --log prg.txt 2> /dev/null || fail "writing over older files"
+for f in prg.rom prg.log prg.ini prg.prg prg.dcf prg.bin prg.txt; do
+  [ "$(stat -c %a "$f")" = 600 ] || fail "$f is readable by others: $(stat -c %a "$f")"
+done
+
+# The listing is dated in the locale's long forms: Russian under ru_RU.
+months="января февраля марта апреля мая июня июля августа сентября октября ноября декабря"
+month() { echo "$months" | cut -d' ' -f"$(date +%m | sed 's/^0//')"; }
+before=$(month)
+LANG=ru_RU.UTF-8 "$cli" build "$examples/small-office.dcf" -o ru.rom --log ru.log 2> /dev/null || fail "ru build"
+after=$(month)
+dated=$(text ru.log | head -n 2)
+echo "$dated" | head -n 1 | grep -Eq "^Дата:  [0-9]{1,2} ($before|$after) [0-9]{4} г\.$" ||
+  fail "the date under ru_RU: $dated"
+echo "$dated" | tail -n 1 | grep -Eq "^Время:  [0-9]{1,2}:[0-9]{2}:[0-9]{2}$" || fail "the time under ru_RU: $dated"
+
 "$cli" build "$examples/small-office.dcf" > /dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] || fail "a missing -o gave $rc"
 echo ok

@@ -362,6 +362,40 @@ def case_port_refused(a):
     return 0
 
 
+def case_port_exclusive(a):
+    """While a transfer runs no other program may open the port: an ordinary
+    user is refused by the terminal itself (root is not), any user by the
+    lock; once the transfer has ended the port opens again."""
+    if os.geteuid() != 0:
+        print("acting as another user needs root", file=sys.stderr)
+        return SKIPPED
+    sim = Sim(a.sim, a.work, "--pace")
+    os.chmod(sim.pty, 0o666)  # only the exclusive use may stand in the way
+    cli = Cli(a.cli, "panel", "write", "--port", sim.pty, write_rom(a.work, image_bytes()))
+    sim.wait_event("frame 0A")
+    opener = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", sys.executable, "-c",
+              "import os, sys; os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)", sim.pty]
+    p = subprocess.run(opener, capture_output=True, timeout=30)
+    check(p.returncode != 0 and b"Device or resource busy" in p.stderr,
+          f"an ordinary user opened the port during the transfer: {p.returncode} {p.stderr}")
+    fd = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        raise AssertionError("the port's lock was free during the transfer")
+    except BlockingIOError:
+        pass
+    finally:
+        os.close(fd)
+    check(cli.proc.poll() is None, "the transfer ended by itself")
+    cli.proc.send_signal(signal.SIGINT)
+    rc, out, err = cli.finish()
+    check(rc == 1, f"exit {rc}: {err}")
+    p = subprocess.run(opener, capture_output=True, timeout=30)
+    check(p.returncode == 0, f"the port stayed closed to others after the transfer: {p.stderr}")
+    sim.finish()
+    return 0
+
+
 def example(a, name):
     return os.path.join(a.examples, name)
 
@@ -454,6 +488,7 @@ CASES = {
     "write_dcf": case_write_dcf,
     "texts": case_texts,
     "port_refused": case_port_refused,
+    "port_exclusive": case_port_exclusive,
 }
 
 
