@@ -107,8 +107,8 @@ class Simulator {
     ptyFile_ = dir + QStringLiteral("/pty");
     report_ = dir + QStringLiteral("/report.json");
     events_ = dir + QStringLiteral("/events");
-    QStringList args{QStringLiteral("--pty-file"), ptyFile_, QStringLiteral("--report"), report_,
-                     QStringLiteral("--events"), events_, QStringLiteral("--copy-delay"), QStringLiteral("50")};
+    QStringList args{QStringLiteral("--pty-file"), ptyFile_, QStringLiteral("--report"),     report_,
+                     QStringLiteral("--events"),   events_,  QStringLiteral("--copy-delay"), QStringLiteral("50")};
     args << extra;
     process_.start(QStringLiteral(VELKOR_SIM), args);
     if (!process_.waitForStarted(5000)) return false;
@@ -1255,9 +1255,8 @@ class GuiTest : public QObject {
     // A panel that never answers the handshake.
     QVERIFY(sim.Start(dir.path(), {QStringLiteral("--hang-up-after"), QStringLiteral("0")}));
     MainForm& f = Open({QStringLiteral("/com1")});
-    CancelWhen cancel([](QWidget* w) {
-      return LogShows(w, QStringLiteral("Необходимо выполнить аппаратный \"сброс\" ППК ..."));
-    });
+    CancelWhen cancel(
+        [](QWidget* w) { return LogShows(w, QStringLiteral("Необходимо выполнить аппаратный \"сброс\" ППК ...")); });
     Action(&f, "MenuDBLoad")->trigger();
     QVERIFY(cancel.pressed);
     QCOMPARE(host_->boxes.back().text, QStringLiteral("База данных из ППК не прочитана"));
