@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/scripted_host.h"
 #include "model/captions.h"
 #include "model/compose.h"
@@ -117,31 +119,61 @@ TEST_F(EditCommands, ModulesKeyboardModuleAndUnknownItem) {
   EXPECT_EQ(db().PanelNode->Children.size(), 3u);
 }
 
-TEST_F(EditCommands, BusDeviceCapacityLimits) {
-  for (byte a = 1; a <= 13; ++a) Device(1, a);   // 13 × 8 zones
-  for (byte a = 14; a <= 16; ++a) Device(0, a);  // 3 × 3 zones: 121 with the base module
-  ASSERT_EQ(db().TotalZones, 121);
+// Filled up to a limit, one device more is refused with the limit's message
+// and nothing is added.
+using AddDevice = std::function<void(byte type, byte address)>;
+struct BusLimitCase {
+  const char* name;
+  void (*fill)(const AddDevice& device);
+  int Database::*total;  // what the filling brought to the edge of its limit...
+  int filled;            // ...and to what
+  const char* address;
+  byte type;
+  const char* message;
+};
+
+const BusLimitCase kBusLimitCases[] = {
+    {"ZonesBeyond128",
+     [](const AddDevice& device) {
+       for (byte a = 1; a <= 13; ++a) device(1, a);   // 13 × 8 zones
+       for (byte a = 14; a <= 16; ++a) device(0, a);  // 3 × 3 zones: 121 with the base module
+     },
+     &Database::TotalZones, 121, "20", 1, "Количество шлейфов не должно превышать 128"},
+    {"TmInputsBeyond32",
+     [](const AddDevice& device) {
+       for (byte a = 1; a <= 10; ++a) device(7, a);  // 30 TM inputs
+     },
+     &Database::TotalReaders, 30, "11", 7, "Количество ТМ считывателей не должно превышать 32"},
+    {"A32ndBusDevice",
+     [](const AddDevice& device) {
+       // Single TM readers fit every other limit; one came from a file with address 0.
+       device(8, 0);
+       for (byte a = 1; a <= 30; ++a) device(8, a);
+     },
+     &Database::BusDeviceCount, 31, "31", 8, "Количество адаптеров в сети 485 не должно превышать 31"},
+};
+
+class BusDeviceLimits : public EditCommands, public ::testing::WithParamInterface<BusLimitCase> {};
+
+TEST_P(BusDeviceLimits, OneMoreIsRefused) {
+  const BusLimitCase& c = GetParam();
+  c.fill([this](byte type, byte address) { Device(type, address); });
+  ASSERT_EQ(db().*c.total, c.filled);
+  const std::size_t devices = db().Rs485Node->Children.size();
   SelectHardware(*db().Rs485Node);
-  Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = std::string("20");
-    d.AdapterType = 1;
+  Fill([&c](NumberDialogs& d) {
+    d.EditSaNumber.Text = std::string(c.address);
+    d.AdapterType = c.type;
   });
   EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество шлейфов не должно превышать 128"}));
-  EXPECT_EQ(db().Rs485Node->Children.size(), 16u);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{c.message}));
+  EXPECT_EQ(db().Rs485Node->Children.size(), devices);
 }
+INSTANTIATE_TEST_SUITE_P(EditCommands, BusDeviceLimits, ::testing::ValuesIn(kBusLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
-  for (byte a = 1; a <= 10; ++a) Device(7, a);  // 30 TM inputs
-  SelectHardware(*db().Rs485Node);
-  Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = std::string("11");
-    d.AdapterType = 7;
-  });
-  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество ТМ считывателей не должно превышать 32"}));
-
-  host.events.clear();
+TEST_F(EditCommands, BusDeviceAddressTakenIsAskedAgain) {
+  for (byte a = 1; a <= 10; ++a) Device(7, a);
   for (byte a = 11; a <= 31; ++a) Device(4, a);  // 31 devices, 43 outputs
   ASSERT_EQ(db().BusDeviceCount, 31);
   SelectHardware(*db().Rs485Node);
@@ -163,21 +195,6 @@ TEST_F(EditCommands, BusDeviceTmAndBusLimits) {
                                                   "Адаптер с указанным номером уже существует",
                                                   "Значение в поле номера адаптера должно быть в пределах от 1 до 31",
                                                   "Адаптер с указанным номером уже существует"}));
-}
-
-TEST_F(EditCommands, BusDeviceThirtySecondIsRefused) {
-  // Single TM readers fit every other limit; one came from a file with address 0.
-  Device(8, 0);
-  for (byte a = 1; a <= 30; ++a) Device(8, a);
-  ASSERT_EQ(db().BusDeviceCount, 31);
-  SelectHardware(*db().Rs485Node);
-  Fill([](NumberDialogs& d) {
-    d.EditSaNumber.Text = std::string("31");
-    d.AdapterType = 8;
-  });
-  EXPECT_FALSE(AddBusDevice(db(), host, dialogs));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Количество адаптеров в сети 485 не должно превышать 31"}));
-  EXPECT_EQ(db().Rs485Node->Children.size(), 31u);
 }
 
 TEST_F(EditCommands, LirataAllowsOneCodeKeyboard) {
