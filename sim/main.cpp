@@ -349,6 +349,13 @@ int main(int argc, char** argv) {
     panel.ram = panel.flash;
   }
 
+  // Before the terminal's path is told, so that whoever reads the path finds
+  // the events file too.
+  Events events(o.eventsFile);
+  if (events.Failed(o.eventsFile)) {
+    std::fprintf(stderr, "velkor-panel-sim: cannot write %s: %s\n", o.eventsFile.c_str(), std::strerror(errno));
+    return 1;
+  }
   Pty pty;
   if (!pty.Open()) {
     std::fprintf(stderr, "velkor-panel-sim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
@@ -361,11 +368,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
-  Events events(o.eventsFile);
-  if (events.Failed(o.eventsFile)) {
-    std::fprintf(stderr, "velkor-panel-sim: cannot write %s: %s\n", o.eventsFile.c_str(), std::strerror(errno));
-    return 1;
-  }
   Line line(pty.master, o.pace);
   std::deque<Timed> in;
   long long bytesOut = 0;

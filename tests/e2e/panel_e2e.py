@@ -61,8 +61,11 @@ class Sim:
 
     def events(self):
         """What the panel has heard so far, one line per event."""
-        with open(self.events_file) as f:
-            return f.read().splitlines()
+        try:
+            with open(self.events_file) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
 
     def wait_event(self, event, limit=60):
         wait_until(lambda: event in self.events(), f"the simulator's event '{event}'", limit)
