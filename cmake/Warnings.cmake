@@ -7,5 +7,11 @@ function(velkor_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
   if(VELKOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's optimiser reports overlapping copies inside std::string's
+    # concatenation of a literal and a temporary that cannot happen (GCC
+    # bug 105329); the warning is still printed.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()

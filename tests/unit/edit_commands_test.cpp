@@ -170,7 +170,7 @@ TEST_P(BusDeviceLimits, OneMoreIsRefused) {
   EXPECT_EQ(db().Rs485Node->Children.size(), devices);
 }
 INSTANTIATE_TEST_SUITE_P(EditCommands, BusDeviceLimits, ::testing::ValuesIn(kBusLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(EditCommands, BusDeviceAddressTakenIsAskedAgain) {
   for (byte a = 1; a <= 10; ++a) Device(7, a);
