@@ -1,0 +1,307 @@
+#pragma once
+// What the GUI tests share: a host that records boxes and answers
+// questions, the panel simulator, finding controls by name, answering the
+// modal windows as they come up, and a fixture around the main window.
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "about_form.h"
+#include "cards/reaction_combo.h"
+#include "cards/serial_number_edit.h"
+#include "cards/two_part_edit.h"
+#include "denied_device.h"
+#include "host/scripted_host.h"
+#include "main_form.h"
+#include "memory_view.h"
+#include "model/compose.h"
+#include "model/new_db.h"
+#include "qt_host.h"
+#include "qt_text.h"
+#include "tree_model.h"
+
+namespace velkor::guitest {
+
+using namespace velkor::editor;
+
+struct Box {
+  QString title;
+  QString text;
+};
+
+// Records every box and answers questions and file dialogs from queues.
+class TestHost : public QtHost {
+ public:
+  void Message(MessageIcon, std::string_view title, std::string_view text) override {
+    boxes.push_back({Qs(title), QsMessage(text)});
+  }
+  // Boxes the host composes itself (a file error naming the file).
+  void ShowBox(MessageIcon, const QString& title, const QString& text) override { boxes.push_back({title, text}); }
+  bool Ask(MessageIcon, std::string_view title, std::string_view text) override {
+    questions.push_back({Qs(title), QsMessage(text)});
+    if (whileAsking) whileAsking();
+    if (answers.empty()) return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  QString OpenFileName(const QString&) override { return Next(); }
+  QString SaveFileName(const QString&) override { return Next(); }
+  bool ChoosePrinter(QPrinter& printer) override {
+    if (pdfPath.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    if (printSelection) printer.setPrintRange(QPrinter::Selection);
+    return true;
+  }
+  QString Next() {
+    if (files.empty()) return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+  }
+  QStringList BoxTexts() const {
+    QStringList out;
+    for (const Box& b : boxes) out << b.text;
+    return out;
+  }
+
+  std::vector<Box> boxes;
+  std::vector<Box> questions;
+  std::deque<bool> answers;
+  std::deque<QString> files;
+  // Runs while a question is up, before it is answered.
+  std::function<void()> whileAsking;
+  QString pdfPath;
+  bool printSelection = false;
+};
+
+// A panel simulator on a pseudo-terminal, mapped to COM1; stopped by pid.
+class Simulator {
+ public:
+  bool Start(const QString& dir, const QStringList& extra = {}) {
+    ptyFile_ = dir + QStringLiteral("/pty");
+    report_ = dir + QStringLiteral("/report.json");
+    events_ = dir + QStringLiteral("/events");
+    QStringList args{QStringLiteral("--pty-file"), ptyFile_, QStringLiteral("--report"),     report_,
+                     QStringLiteral("--events"),   events_,  QStringLiteral("--copy-delay"), QStringLiteral("50")};
+    args << extra;
+    process_.start(QStringLiteral(VELKOR_SIM), args);
+    if (!process_.waitForStarted(5000)) return false;
+    QFile pty(ptyFile_);
+    if (!QTest::qWaitFor([&] { return pty.exists() && pty.size() > 0; }, 30000)) return false;
+    if (!pty.open(QIODevice::ReadOnly)) return false;
+    const QByteArray path = pty.readAll().trimmed();
+    qputenv("VELKOR_COM1", path);
+    return !path.isEmpty();
+  }
+  ~Simulator() {
+    Stop();
+    qputenv("VELKOR_COM1", "/nonexistent/com1");
+  }
+  // What the panel has heard so far, one line per event.
+  QStringList Events() const {
+    QFile f(events_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  // Ends the simulator and returns its report.
+  QJsonObject Finish() {
+    Stop();
+    QFile f(report_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+  }
+
+ private:
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(30000)) process_.kill();
+    process_.waitForFinished(1000);
+  }
+  QProcess process_;
+  QString ptyFile_, report_, events_;
+};
+
+template <class T>
+T* Find(QObject* root, const char* name) {
+  T* found = root->findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("no control %s", name);
+  return found;
+}
+
+inline QAction* Action(QObject* form, const char* name) { return Find<QAction>(form, name); }
+
+// Answers the next modal exchange window: waits for its "OK" and presses it.
+// `shot`: a picture of the window as it ends, for people to look at.
+inline void PressOkWhenDone(int timeoutMs, const QString& shot = {}) {
+  auto* timer = new QTimer();
+  auto* elapsed = new QElapsedTimer();
+  elapsed->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, elapsed, timeoutMs, shot] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* button = modal ? modal->findChild<QPushButton*>(QStringLiteral("BitBtnCancel")) : nullptr;
+    if ((button && button->text() == QStringLiteral("OK")) || elapsed->elapsed() > timeoutMs) {
+      if (modal && !shot.isEmpty()) modal->grab().save(shot);
+      if (button) button->click();
+      timer->stop();
+      timer->deleteLater();
+      delete elapsed;
+    }
+  });
+  timer->start(20);
+}
+
+// Presses "Отмена" of the next modal exchange window once `now` holds while
+// it is up: a moment of the transfer, not a time. Lives as long as the test
+// that made it, so that it never looks at what that test has freed.
+class CancelWhen {
+ public:
+  explicit CancelWhen(std::function<bool(QWidget* window)> now) : now_(std::move(now)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* button = modal ? modal->findChild<QPushButton*>(QStringLiteral("BitBtnCancel")) : nullptr;
+      if (!button || button->text() != QStringLiteral("Отмена") || !now_(modal)) return;
+      timer_.stop();
+      button->click();
+      pressed = true;
+    });
+    timer_.start(20);
+  }
+  bool pressed = false;
+
+ private:
+  std::function<bool(QWidget*)> now_;
+  QTimer timer_;
+};
+
+inline bool LogShows(QWidget* window, const QString& line) {
+  auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoProgress"));
+  return memo && memo->toPlainText().split(QLatin1Char('\n')).contains(line);
+}
+
+// One answer to a number dialog: the dialog expected, the texts typed into
+// its edits, the type item chosen (-1 leaves it) and the button pressed.
+struct DialogAnswer {
+  const char* dialog;
+  std::vector<std::pair<const char*, QString>> edits;
+  int typeItem = -1;
+  bool ok = true;
+  std::function<void()> whileOpen = {};  // runs once the dialog is up, before the answer
+};
+
+// Answers the next number dialogs in turn as they come up; a failed closing
+// check keeps a dialog open, so one dialog may take several answers.
+// `log` gets, per answer, the focused control after the press (or "closed").
+inline void AnswerDialogs(std::vector<DialogAnswer> answers, QStringList* log) {
+  auto* timer = new QTimer();
+  auto queue = std::make_shared<std::deque<DialogAnswer>>(answers.begin(), answers.end());
+  auto pending = std::make_shared<QPointer<QWidget>>();
+  QObject::connect(timer, &QTimer::timeout, [timer, queue, pending, log] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (*pending) {
+      // The previous press left its dialog open: note where the focus went.
+      if (modal != pending->data()) return;
+      QWidget* focus = QApplication::focusWidget();
+      *log << (focus ? focus->objectName() : QString());
+      *pending = nullptr;
+    }
+    if (queue->empty()) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    if (!modal || modal->objectName() != QString::fromLatin1(queue->front().dialog)) return;
+    const DialogAnswer a = queue->front();
+    queue->pop_front();
+    if (a.whileOpen) a.whileOpen();
+    for (const auto& [name, text] : a.edits) Find<QLineEdit>(modal, name)->setText(text);
+    if (a.typeItem >= 0) Find<QComboBox>(modal, "ComboBoxSAType")->setCurrentIndex(a.typeItem);
+    QPointer<QWidget> dialog(modal);
+    Find<QPushButton>(modal, a.ok ? "BitBtnOK" : "BitBtnCancel")->click();
+    if (dialog && dialog->isVisible())
+      *pending = dialog;
+    else
+      *log << QStringLiteral("closed");
+  });
+  timer->start(10);
+}
+
+// The main window under test with its recording host.
+class GuiFixture : public QObject {
+ protected:
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<MainForm> form_;
+
+  MainForm& Open(const QStringList& args = {}) {
+    form_.reset();
+    host_ = std::make_unique<TestHost>();
+    form_ = std::make_unique<MainForm>(*host_, args);
+    form_->show();
+    return *form_;
+  }
+  void NewDatabase() {
+    Action(form_.get(), "MenuDBNew")->trigger();
+    QVERIFY(form_->Doc().Db().Exists());
+  }
+  QWidget* CurrentCard() { return Find<QStackedWidget>(form_.get(), "PageControlDB")->currentWidget(); }
+  // What the user sees of the visible tree: the caption of its selected
+  // node, or "hidden" when the tree or its nodes are not shown.
+  QString VisibleTree() {
+    auto* tree = Find<QTreeView>(form_.get(), form_->Editor().TreeTabIndex == 0 ? "PPKTreeView" : "GroupTreeView");
+    if (!Find<QWidget>(form_.get(), "PanelTreeView")->isVisible() || !tree->isVisible() ||
+        tree->model()->rowCount() == 0)
+      return QStringLiteral("hidden");
+    return tree->currentIndex().data().toString();
+  }
+  // Selects a node in its tree, the way a click does.
+  void Select(const Node* node, bool rooms) {
+    Find<QTabBar>(form_.get(), "TabSetTree")->setCurrentIndex(rooms ? 1 : 0);
+    auto* tree = Find<QTreeView>(form_.get(), rooms ? "GroupTreeView" : "PPKTreeView");
+    NodeTreeModel& model = rooms ? form_->RoomsModel() : form_->HardwareModel();
+    tree->setCurrentIndex(model.IndexOf(node));
+  }
+
+  // initTestCase: the application set up, and no COM number that reaches a
+  // real device of the machine.
+  static void InitGuiTests() {
+    InitApplication(*qApp);
+    for (int n = 1; n <= 8; ++n)
+      qputenv(QStringLiteral("VELKOR_COM%1").arg(n).toLatin1().constData(),
+              QStringLiteral("/nonexistent/com%1").arg(n).toLatin1());
+  }
+  // cleanup: the window closed without the unsaved-changes question.
+  void CloseForm() {
+    if (form_) form_->Doc().SetDBChanged(false);
+    form_.reset();
+    host_.reset();
+  }
+};
+
+}  // namespace velkor::guitest
