@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
-#include <QStyle>
 #include <csignal>
 
 #include "main_form.h"
@@ -22,10 +20,8 @@ int main(int argc, char** argv) {
   velkor::editor::QtHost host;
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
+  // The window places itself, centred on the screen.
   velkor::editor::MainForm form(host, arguments);
-  form.adjustSize();
-  if (const QScreen* screen = QApplication::primaryScreen())
-    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(), screen->availableGeometry()));
   form.show();
   return QApplication::exec();
 }

@@ -9,8 +9,33 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 namespace velkor::editor {
+
+int VirtualKey(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+  // Windows gives the key's virtual-key code, which names a letter key by
+  // its Latin letter in every layout.
+  const quint32 native = event.nativeVirtualKey();
+  if (native >= 'A' && native <= 'Z') return Qt::Key_A + static_cast<int>(native - 'A');
+#if !defined(Q_OS_WIN)
+  // X11 and Wayland give the key's symbol, a Latin letter only in a Latin
+  // layout; the keycode (evdev + 8) tells which key of a PC keyboard it is.
+  if (native >= 'a' && native <= 'z') return Qt::Key_A + static_cast<int>(native - 'a');
+  struct KeyRow {
+    quint32 first;
+    std::string_view letters;
+  };
+  static constexpr KeyRow kRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+  const quint32 code = event.nativeScanCode();
+  for (const KeyRow& row : kRows)
+    if (code >= row.first && code < row.first + row.letters.size())
+      return Qt::Key_A + (row.letters[code - row.first] - 'A');
+#endif
+  return key;
+}
 
 // The listing repeats this text: both come from the core.
 QString VersionText() { return Qs(ProgramVersionText()); }
@@ -108,7 +133,7 @@ void AboutForm::showEvent(QShowEvent* event) {
 }
 
 void AboutForm::keyPressEvent(QKeyEvent* event) {
-  if (sequence_.Feed(event->key(), event->modifiers())) {
+  if (sequence_.Feed(VirtualKey(*event), event->modifiers())) {
     protection_ = protection_ == 1 ? 0 : 1;
     labelRequisite_->setText(protection_ == 1 ? QStringLiteral("Protection is enabled")
                                               : QStringLiteral("Protection is disabled"));

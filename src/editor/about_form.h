@@ -5,9 +5,16 @@
 #include <QDialog>
 #include <string_view>
 
+class QKeyEvent;
 class QLabel;
 
 namespace velkor::editor {
+
+// The virtual-key code of a key press: for a letter key, the Latin letter
+// of the key itself (Qt::Key_A … Qt::Key_Z) whatever keyboard layout is
+// active, as the program's key commands compare them; any other key as Qt
+// names it.
+int VirtualKey(const QKeyEvent& event);
 
 // The program's version text: the executable's date in the long date format
 // and ",  ver. " with the major and minor version; "Undefined version" when
@@ -20,7 +27,8 @@ class ServiceKeySequence {
   static constexpr std::string_view kLetters = "QUARTZWINDMILLBEAK";
 
   void Reset() { position_ = 0; }
-  // One key press; true when the whole sequence has just been completed.
+  // One key press, by its virtual-key code; true when the whole sequence
+  // has just been completed.
   bool Feed(int key, Qt::KeyboardModifiers modifiers);
   int Position() const { return position_; }
 

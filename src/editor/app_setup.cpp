@@ -5,9 +5,11 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-#include "main_form.h"
+#include "app_setup.h"
 
 namespace velkor::editor {
+
+QString ProgramTitle() { return QStringLiteral("Программа конфигурирования ППК \"Ворсан\""); }
 
 void InitApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("velkor"));

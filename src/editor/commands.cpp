@@ -27,10 +27,11 @@ void MainForm::MenuDBNew() {
   if (ok) FinishCommand(ProgramTitle() + QStringLiteral("  -  новая база"), true);
 }
 
+// The file reader asks for its file with the conversion window already up.
 void MainForm::MenuDBReadDB() {
-  const QString path = host_.OpenFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   host_.ConvertBegin();
   editor_.ViewCardEnabled = false;
+  const QString path = host_.OpenFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   const bool ok = !path.isEmpty() && doc_.LoadFile(host_, LocalPath(path));
   host_.ConvertEnd();
   ShowDatabase();
@@ -62,9 +63,11 @@ void MainForm::MenuDBReadHex() {
   }
 }
 
+// Like the reader, the file writer asks with the conversion window up.
 void MainForm::MenuDBWriteDB() {
-  const QString path = host_.SaveFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   host_.ConvertBegin();
+  host_.ConvertCancelEnabled(false);
+  const QString path = host_.SaveFileName(QStringLiteral("файлы *.DCF (*.DCF *.dcf)"));
   const bool ok = !path.isEmpty() && doc_.SaveFile(host_, LocalPath(path));
   host_.ConvertEnd();
   if (ok)
@@ -148,15 +151,20 @@ int MainForm::RunExchange(int mode) {
   return form.Run(Qs(ExchangeCaption(m)), ExchangeErrorText(m), port_, std::move(body));
 }
 
+// A command of its own, entered from the user card.
 bool MainForm::ReadIdentifier(std::string& value) {
-  if (!PortOpen()) return false;
-  std::string read;
-  ExchangeForm form(ExchangeForm::Kind::ReadID, host_, this);
-  const int result = form.Run(Qs(kReadIDCaption), kReadIDErrorText, port_,
-                              [&read](TransferContext& ctx) { ReadIDTransfer(ctx, read); });
-  if (result != kExchangeSuccess) return false;
-  value = read;
-  return true;
+  bool read = false;
+  Guarded([&] {
+    if (!PortOpen()) return;
+    std::string code;
+    ExchangeForm form(ExchangeForm::Kind::ReadID, host_, this);
+    const int result = form.Run(Qs(kReadIDCaption), kReadIDErrorText, port_,
+                                [&code](TransferContext& ctx) { ReadIDTransfer(ctx, code); });
+    if (result != kExchangeSuccess) return;
+    value = code;
+    read = true;
+  });
+  return read;
 }
 
 void MainForm::MenuDBLoad() {

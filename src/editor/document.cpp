@@ -164,46 +164,57 @@ void Document::EndRebuild(bool clearListing) {
 
 // ---- the database
 
-bool Document::CreateNew(Host& host) {
+bool Document::RebuildTrees(Host& host, ListingAfter listing, const std::function<bool()>& command) {
   BeginRebuild();
-  const bool ok = CreateNewDB(ws_.db, host);
-  EndRebuild(false);
+  bool ok = false;
+  try {
+    ok = command();
+  } catch (...) {
+    // Whatever the failure left half-built is no database: it goes, as after
+    // a failed load, and the views show the empty trees.
+    (void)EraceDB(ws_.db, host);
+    EndRebuild(true);
+    throw;
+  }
+  EndRebuild(listing == ListingAfter::Cleared || (listing == ListingAfter::ClearedOnSuccess && ok));
   return ok;
+}
+
+bool Document::CreateNew(Host& host) {
+  return RebuildTrees(host, ListingAfter::Kept, [&] { return CreateNewDB(ws_.db, host); });
 }
 
 bool Document::Erase(Host& host) {
-  BeginRebuild();
-  const bool ok = EraceDB(ws_.db, host);
-  EndRebuild(ok);
-  return ok;
+  return RebuildTrees(host, ListingAfter::ClearedOnSuccess, [&] { return EraceDB(ws_.db, host); });
 }
 
 bool Document::LoadFile(Host& host, const std::string& path) {
-  BeginRebuild();
-  const bool ok = DBConvertFromFile(ws_.db, host, path, ws_.BitCheckBoxController);
-  EndRebuild(true);
-  return ok;
+  return RebuildTrees(host, ListingAfter::Cleared,
+                      [&] { return DBConvertFromFile(ws_.db, host, path, ws_.BitCheckBoxController); });
 }
 
 bool Document::LoadRom(Host& host, const std::string& path) {
-  BeginRebuild();
-  const bool ok = ReadRomDatabase(ws_, host, path);
-  EndRebuild(true);
-  return ok;
+  return RebuildTrees(host, ListingAfter::Cleared, [&] { return ReadRomDatabase(ws_, host, path); });
 }
 
 bool Document::LoadFromReadArray(Host& host) {
-  BeginRebuild();
-  const bool ok = LoadDatabaseFromReadArray(ws_, host);
-  EndRebuild(true);
-  return ok;
+  return RebuildTrees(host, ListingAfter::Cleared, [&] { return LoadDatabaseFromReadArray(ws_, host); });
 }
 
 bool Document::SaveFile(Host& host, const std::string& path) { return DBConvertToFile(ws_.db, host, path); }
 
 bool Document::Edit(const std::function<bool(Database&)>& command) {
   if (!ws_.db.Exists()) return false;
-  const bool changed = command(ws_.db);
+  bool changed = false;
+  try {
+    changed = command(ws_.db);
+  } catch (...) {
+    // The command may have changed the trees before it failed: the views
+    // follow them, and closing asks before what is there is lost.
+    SetDBChanged(true);
+    Publish();
+    throw;
+  }
   if (changed) SetDBChanged(true);
   Publish();
   return changed;
@@ -263,14 +274,27 @@ bool Document::BuildImage(Host& host, const BuildRequest& request) {
   names.Log = request.LogFileName;
   names.Ini = request.IniFileName;
   names.Prg = request.PrgFileName;
-  const bool ok = BuildImageWithExports(ws_, host, settings, SystemListingStamp(), names);
+  bool ok = false;
+  try {
+    ok = BuildImageWithExports(ws_, host, settings, SystemListingStamp(), names);
+  } catch (...) {
+    emit listingChanged();  // emptied by the failed build
+    throw;
+  }
   emit listingChanged();
   return ok;
 }
 
 bool Document::BuildTexts(Host& host, TextImageArray& image, bool fullConvert) {
   host.ConvertBegin();
-  const bool ok = DBConvertText(ws_, host, image, fullConvert, SystemListingStamp());
+  bool ok = false;
+  try {
+    ok = DBConvertText(ws_, host, image, fullConvert, SystemListingStamp());
+  } catch (...) {
+    host.ConvertEnd();
+    ClearListing();
+    throw;
+  }
   host.ConvertEnd();
   if (!ok) ExportLogClear(ws_.exportLog);
   emit listingChanged();

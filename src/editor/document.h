@@ -141,6 +141,11 @@ class Document : public QObject {
   ShownTree& Shown(TreeId tree) { return tree == TreeId::Hardware ? hardware_ : rooms_; }
   const ShownTree& Shown(TreeId tree) const { return tree == TreeId::Hardware ? hardware_ : rooms_; }
 
+  // What a command that rebuilds the trees does to the listing.
+  enum class ListingAfter { Kept, ClearedOnSuccess, Cleared };
+  // Runs a command that rebuilds both trees behind empty views. An
+  // exception it lets out erases what it left half-built before it goes on.
+  bool RebuildTrees(Host& host, ListingAfter listing, const std::function<bool()>& command);
   // Empties the shown trees before the core rebuilds its own, and shows the
   // new ones afterwards.
   void BeginRebuild();

@@ -1,6 +1,7 @@
 #include "exchange_form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QGroupBox>
 #include <QPainter>
@@ -95,10 +96,14 @@ int ExchangeForm::Run(const QString& caption, std::string_view errorText, LinkPo
   button_->setDefault(false);
   memo_->clear();
   if (gauge_) gauge_->SetRange(0, 0);
+  failure_ = nullptr;
   session_ = std::make_unique<ExchangeSession>(port, std::move(body));
   timer_.start();
   exec();
   Stop();
+  // Out of the window's event loop, the command that opened it gets what
+  // ended the transfer.
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   return state_.ExchangeResult;
 }
 
@@ -119,13 +124,21 @@ void ExchangeForm::Poll() {
   // Take the reports that are waiting, one at a time: each one blocks its
   // worker until it has been shown.
   bool reported = true;
-  while (reported && !state_.Closed && session_) {
-    reported = false;
-    session_->Pump(std::chrono::milliseconds(0), [this, &reported](ExchangeProgress& progress) {
-      reported = true;
-      ExchangeUpdate(state_, host_, progress, errorText_);
-      Apply();
-    });
+  try {
+    while (reported && !state_.Closed && session_) {
+      reported = false;
+      session_->Pump(std::chrono::milliseconds(0), [this, &reported](ExchangeProgress& progress) {
+        reported = true;
+        ExchangeUpdate(state_, host_, progress, errorText_);
+        Apply();
+      });
+    }
+  } catch (...) {
+    // A failure of the worker or of a report ends the transfer as an error
+    // would; Run hands the exception on once the window has closed.
+    failure_ = std::current_exception();
+    state_.ExchangeResult = kExchangeError;
+    state_.Closed = true;
   }
   pumping_ = false;
   if (state_.Closed && isVisible()) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,8 @@ class ExchangeForm : public QDialog {
   ~ExchangeForm() override;
 
   // Shows the window modally with the worker `body` running; returns the
-  // ExchangeResult once the window has closed.
+  // ExchangeResult once the window has closed. An exception that ended the
+  // transfer closes the window and is thrown from here.
   int Run(const QString& caption, std::string_view errorText, LinkPort& port, ExchangeSession::Body body);
 
   const ExchangeWindow& State() const { return state_; }
@@ -58,6 +60,7 @@ class ExchangeForm : public QDialog {
   std::string errorText_;
   ExchangeWindow state_;
   std::unique_ptr<ExchangeSession> session_;
+  std::exception_ptr failure_;
   QTimer timer_;
   bool pumping_ = false;
   QPlainTextEdit* memo_;

@@ -12,12 +12,12 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "about_form.h"
@@ -42,8 +42,6 @@
 #include "tree_view.h"
 
 namespace velkor::editor {
-
-QString ProgramTitle() { return QStringLiteral("Программа конфигурирования ППК \"Ворсан\""); }
 
 QString ShortFileName(const QString& path) {
   if (path.size() > 24) return QStringLiteral("...") + path.right(21);
@@ -79,6 +77,7 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
   host_.SetOwner(this);
   host_.SetVariant(doc_.variant());
   host_.SetBusyHandler([this](bool busy) { SetBusy(busy); });
+  host_.SetRecoveryHandler([this] { RecoverFromFailure(); });
 
   // 1. The fixed client area and the configuration tab.
   BuildMenu();
@@ -95,9 +94,15 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
   mainPageControl_->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(mainPageControl_);
   mainPageControl_->setCurrentWidget(tabSheetConf_);
-  BuildShortcuts();
+  QApplication::instance()->installEventFilter(this);
   // FormResize: the window keeps its size whatever is asked of it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // The window is placed, centred on the screen, before anything is shown
+  // over it: the start-up box is centred on it.
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), screen->availableGeometry())
+             .topLeft());
 
   // 2-3. Catalogues are built once by the core; the numbering tables and
   // both image buffers start empty.
@@ -133,6 +138,8 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
 }
 
 MainForm::~MainForm() {
+  QApplication::instance()->removeEventFilter(this);
+  host_.SetRecoveryHandler({});
   host_.SetBusyHandler({});
   host_.SetOwner(nullptr);
   // The trees and cards show the document: they go before it does, not
@@ -148,7 +155,7 @@ void MainForm::BuildMenu() {
   auto item = [this](QMenu* m, const char* name, const QString& caption, void (MainForm::*handler)()) {
     QAction* a = m->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, handler);
+    connect(a, &QAction::triggered, this, Slot(handler));
     return a;
   };
   menuDBNew_ = item(menu, "MenuDBNew", QStringLiteral("Создать новую"), &MainForm::MenuDBNew);
@@ -173,7 +180,7 @@ void MainForm::BuildMenu() {
   menu->addSeparator();
   menuDBExit_ = menu->addAction(QStringLiteral("Выход"));
   menuDBExit_->setObjectName(QStringLiteral("MenuDBExit"));
-  connect(menuDBExit_, &QAction::triggered, this, &QWidget::close);
+  connect(menuDBExit_, &QAction::triggered, this, [this] { Guarded([this] { close(); }); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->setObjectName(QStringLiteral("MenuHelp"));
@@ -218,13 +225,12 @@ QWidget* MainForm::BuildConfTab() {
 
   for (DBTreeView* tree : {ppkTreeView_, groupTreeView_}) {
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, tree] { DBTreeViewChange(tree); });
-    connect(tree, &QTreeView::doubleClicked, this, [this, tree] { DBTreeViewDblClick(tree); });
-    connect(tree, &QTreeView::expanded, this, [this, tree](const QModelIndex& i) { TreeViewOnExpanding(tree, i); });
-    connect(tree, &QTreeView::collapsed, this, [this, tree](const QModelIndex& i) {
-      auto* model = static_cast<NodeTreeModel*>(tree->model());
-      if (!restoringTree_ && !doc_.Publishing()) doc_.SetExpanded(model->NodeAt(i), false);
-    });
+            [this, tree] { Guarded([&] { DBTreeViewChange(tree); }); });
+    connect(tree, &QTreeView::doubleClicked, this, [this, tree] { Guarded([&] { DBTreeViewDblClick(tree); }); });
+    connect(tree, &QTreeView::expanded, this,
+            [this, tree](const QModelIndex& i) { Guarded([&] { TreeViewOnExpanding(tree, i); }); });
+    connect(tree, &QTreeView::collapsed, this,
+            [this, tree](const QModelIndex& i) { Guarded([&] { TreeViewOnCollapsed(tree, i); }); });
   }
   // What a command changed is in the trees now: the views take the
   // selection and the open branches from the core.
@@ -234,8 +240,10 @@ QWidget* MainForm::BuildConfTab() {
   });
   connect(&doc_, &Document::listingChanged, this, &MainForm::RefreshListing);
   connect(tabSetTree_, &QTabBar::currentChanged, this, [this](int index) {
-    editor_.TreeTabIndex = index;
-    ProcessViewCard();
+    Guarded([&] {
+      editor_.TreeTabIndex = index;
+      ProcessViewCard();
+    });
   });
 
   panelDB_ = new QWidget(tab);
@@ -253,7 +261,7 @@ QWidget* MainForm::BuildConfTab() {
   bitBtnDBDel_ = new QPushButton(QStringLiteral("Удалить"), panelDB_);
   bitBtnDBDel_->setObjectName(QStringLiteral("BitBtnDBDel"));
   bitBtnDBDel_->setEnabled(false);
-  connect(bitBtnDBDel_, &QPushButton::clicked, this, &MainForm::BitBtnDBDelEvent);
+  connect(bitBtnDBDel_, &QPushButton::clicked, this, Slot(&MainForm::BitBtnDBDelEvent));
   buttons->addWidget(bitBtnDBDel_);
   right->addLayout(buttons);
 
@@ -288,7 +296,7 @@ QWidget* MainForm::BuildSettingsTab() {
     auto* button = new QPushButton(QStringLiteral("COM  %1").arg(n), panelSetCommNumbers_);
     button->setObjectName(QStringLiteral("SpeedButtonSetComm%1").arg(n));
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [this, n] { SpeedButtonSetCommClick(n); });
+    connect(button, &QPushButton::clicked, this, [this, n] { Guarded([&] { SpeedButtonSetCommClick(n); }); });
     speedButtonSetComm_[static_cast<std::size_t>(n - 1)] = button;
     numbers->addWidget(button);
   }
@@ -307,8 +315,8 @@ QWidget* MainForm::BuildSettingsTab() {
   portButtons->addWidget(bitBtnSetCommCancel_);
   portButtons->addStretch();
   portLayout->addLayout(portButtons);
-  connect(bitBtnSetCommChange_, &QPushButton::clicked, this, &MainForm::BitBtnSetCommChangeClick);
-  connect(bitBtnSetCommCancel_, &QPushButton::clicked, this, &MainForm::BitBtnSetCommCancelClick);
+  connect(bitBtnSetCommChange_, &QPushButton::clicked, this, Slot(&MainForm::BitBtnSetCommChangeClick));
+  connect(bitBtnSetCommCancel_, &QPushButton::clicked, this, Slot(&MainForm::BitBtnSetCommCancelClick));
   column->addWidget(portBox);
 
   auto check = [](QWidget* parent, const char* name, const QString& caption, bool on) {
@@ -368,7 +376,7 @@ QWidget* MainForm::BuildListingTab() {
   row->addStretch();
   auto* print = new QPushButton(QStringLiteral("Печать"), tab);
   print->setObjectName(QStringLiteral("BitBtnOutLogPrn"));
-  connect(print, &QPushButton::clicked, this, &MainForm::BitBtnOutLogPrnClick);
+  connect(print, &QPushButton::clicked, this, Slot(&MainForm::BitBtnOutLogPrnClick));
   row->addWidget(print);
   column->addLayout(row);
   return tab;
@@ -379,32 +387,25 @@ QWidget* MainForm::BuildMemoryTab() {
   tab->setObjectName(QStringLiteral("TabSheetDBArrays"));
   auto* column = new QVBoxLayout(tab);
   column->setSpacing(2);
-  auto* heads = new QHBoxLayout();
-  heads->addSpacing(40);
-  heads->addWidget(FixedLabel(QStringLiteral("DBReadArray"), tab), 1);
-  heads->addWidget(FixedLabel(QStringLiteral("DBStoreArray"), tab), 1);
-  column->addLayout(heads);
-
   gridModel_ = new MemoryGridModel(this);
-  stringGrid_ = new QTableView(tab);
+  stringGrid_ = new StringGridView(tab);
   stringGrid_->setObjectName(QStringLiteral("StringGrid"));
   stringGrid_->setModel(gridModel_);
   QFont gridFont(QStringLiteral("DejaVu Sans"));
   gridFont.setPixelSize(12);
   stringGrid_->setFont(gridFont);
-  stringGrid_->horizontalHeader()->hide();
-  stringGrid_->verticalHeader()->hide();
-  stringGrid_->horizontalHeader()->setMinimumSectionSize(10);
-  stringGrid_->horizontalHeader()->setDefaultSectionSize(33);
-  stringGrid_->verticalHeader()->setMinimumSectionSize(10);
-  stringGrid_->verticalHeader()->setDefaultSectionSize(17);
-  stringGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  stringGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  stringGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  stringGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  stringGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   connect(stringGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { StringGridSelectCell(current); });
+          [this](const QModelIndex& current) { Guarded([&] { StringGridSelectCell(current); }); });
+
+  // The names of the images stand over their first byte columns.
+  auto* heads = new QHBoxLayout();
+  heads->setSpacing(0);
+  heads->addSpacing(stringGrid_->frameWidth() + 38);
+  auto* readHead = FixedLabel(QStringLiteral("DBReadArray"), tab);
+  readHead->setFixedWidth(8 * 33 + 20);
+  heads->addWidget(readHead);
+  heads->addWidget(FixedLabel(QStringLiteral("DBStoreArray"), tab), 1);
+  column->addLayout(heads);
   column->addWidget(stringGrid_, 1);
 
   labelGridPosition_ = FixedLabel(QString(), tab);
@@ -418,7 +419,7 @@ QWidget* MainForm::BuildMemoryTab() {
   row->addLayout(labels, 1);
   auto* show = new QPushButton(QStringLiteral("Show"), tab);
   show->setObjectName(QStringLiteral("BitBtnShowArrays"));
-  connect(show, &QPushButton::clicked, this, &MainForm::BitBtnShowArraysClick);
+  connect(show, &QPushButton::clicked, this, Slot(&MainForm::BitBtnShowArraysClick));
   row->addWidget(show);
   column->addLayout(row);
   return tab;
@@ -463,8 +464,16 @@ void MainForm::RestoreTreeView(DBTreeView* tree) {
   ForEachNode(core, [&](Node& node) {
     if (node.Expanded) tree->expand(model->IndexOf(&node));
   });
-  if (const Node* selected = core.Selected)
-    tree->selectionModel()->setCurrentIndex(model->IndexOf(selected), QItemSelectionModel::ClearAndSelect);
+  if (const Node* selected = core.Selected) {
+    const QModelIndex index = model->IndexOf(selected);
+    // The selected node is one the user sees: the branches above it open,
+    // as the tree control opens them for a node it selects.
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+      doc_.SetExpanded(model->NodeAt(up), true);
+      tree->expand(up);
+    }
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  }
   restoringTree_ = false;
 }
 
@@ -477,6 +486,16 @@ void MainForm::FinishCommand(const QString& caption, bool changed) {
 }
 
 void MainForm::Say(std::string_view cp1251) { ShowWarning(host_, cp1251); }
+
+void MainForm::Guarded(const std::function<void()>& command) { (void)host_.RunCommand(command); }
+
+void MainForm::RecoverFromFailure() {
+  SetSettingsEnabled(true);
+  panelTreeView_->setVisible(doc_.Db().Exists());
+  RefreshMenus();
+  editor_.ViewCardEnabled = true;
+  ProcessViewCard();
+}
 
 // ---- trees and cards
 
@@ -619,6 +638,18 @@ void MainForm::TreeViewOnExpanding(DBTreeView* tree, const QModelIndex& index) {
   doc_.SetExpanded(node, true);
 }
 
+void MainForm::TreeViewOnCollapsed(DBTreeView* tree, const QModelIndex& index) {
+  if (restoringTree_ || doc_.Publishing()) return;
+  auto* model = static_cast<NodeTreeModel*>(tree->model());
+  doc_.SetExpanded(model->NodeAt(index), false);
+  // A hidden node must not stay the one the card and "Удалить" act on.
+  for (QModelIndex up = tree->currentIndex().parent(); up.isValid(); up = up.parent()) {
+    if (up != index) continue;
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    break;
+  }
+}
+
 // ---- service mode
 
 void MainForm::ProtectionRefresh() {
@@ -641,49 +672,64 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (doc_.DBChanged() && !host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w)) {
+  // A failure of the question keeps the window, and the database, open.
+  bool allowed = false;
+  Guarded([&] {
+    allowed =
+        !doc_.DBChanged() || host_.Ask(MessageIcon::Question, kTitleWarning, "База не сохранена. Завершить работу?"_w);
+  });
+  if (allowed)
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  event->accept();
 }
 
-// The keys act whatever control has the focus, before it sees them.
-void MainForm::BuildShortcuts() {
-  auto* about = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), this);
-  connect(about, &QShortcut::activated, this, &MainForm::MenuHelpAbout);
-  auto* settings = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-  connect(settings, &QShortcut::activated, this, [this] { mainPageControl_->setCurrentWidget(tabSheetSet_); });
-  for (int n = 1; n <= 8; ++n) {
-    auto* digit = new QShortcut(QKeySequence(Qt::Key_0 + n), this);
-    digit->setEnabled(false);
-    connect(digit, &QShortcut::activated, this, [this, n] {
-      if (speedButtonSetComm_[static_cast<std::size_t>(n - 1)]->isEnabled()) SpeedButtonSetCommClick(n);
-    });
-    portKeys_[static_cast<std::size_t>(n - 1)] = digit;
-  }
-  connect(mainPageControl_, &QTabWidget::currentChanged, this, &MainForm::UpdatePortKeys);
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  // The keys of this window only, whichever of its controls they go to; a
+  // key passed on to a control's parent comes here again, but only a key
+  // that did nothing is passed on.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  bool taken = false;
+  Guarded([&] { taken = FormKeyDown(*static_cast<QKeyEvent*>(event)); });
+  return taken;
 }
 
-// The digits choose a port only while the port buttons are shown on the
-// visible settings tab; otherwise they are ordinary keys.
-void MainForm::UpdatePortKeys() {
-  const bool active = mainPageControl_->currentWidget() == tabSheetSet_ && PortChoosing();
-  for (QShortcut* key : portKeys_) key->setEnabled(active);
+bool MainForm::FormKeyDown(const QKeyEvent& key) {
+  if (busy_) return false;
+  const Qt::KeyboardModifiers modifiers =
+      key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (modifiers == Qt::AltModifier) {
+    switch (VirtualKey(key)) {
+      case Qt::Key_I: MenuHelpAbout(); return true;
+      case Qt::Key_C: mainPageControl_->setCurrentWidget(tabSheetSet_); return true;
+      default: return false;
+    }
+  }
+  // The digits of the main keyboard choose a port while the port buttons
+  // are shown on the visible settings tab; the keypad's are other keys.
+  const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);
+  if (modifiers != Qt::NoModifier || keypad || key.key() < Qt::Key_1 || key.key() > Qt::Key_8) return false;
+  if (mainPageControl_->currentWidget() != tabSheetSet_ || !PortChoosing()) return false;
+  const int number = key.key() - Qt::Key_0;
+  if (!speedButtonSetComm_[static_cast<std::size_t>(number - 1)]->isEnabled()) return false;
+  SpeedButtonSetCommClick(number);
+  return true;
 }
 
 // ---- the memory view
 
 void MainForm::BitBtnShowArraysClick() {
-  stringGrid_->setColumnWidth(0, 38);
-  stringGrid_->setColumnWidth(9, 20);
+  stringGrid_->SetFixedColumnWidth(38);
+  stringGrid_->setColumnWidth(8, 20);  // grid column 9, the separator
   gridModel_->Fill(doc_.DBReadArray(), doc_.DBStoreArray());
 }
 
 void MainForm::StringGridSelectCell(const QModelIndex& index) {
   labelBasePosition_->clear();
   if (!index.isValid()) return;
-  const int offset = MemoryGridModel::OffsetOf(index.row(), index.column());
+  const int offset = MemoryGridModel::OffsetOf(MemoryGridModel::GridRow(index), MemoryGridModel::GridColumn(index));
   if (offset < 0) {
     labelGridPosition_->clear();
     return;

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "app_setup.h"
 #include "cards/card.h"
 #include "document.h"
 #include "editor_state.h"
@@ -17,9 +18,8 @@
 #include "link/transfers.h"
 
 class QAction;
-class QApplication;
 class QCheckBox;
-class QShortcut;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -27,7 +27,6 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
-class QTableView;
 class QPrinter;
 
 namespace velkor::editor {
@@ -46,14 +45,10 @@ class QtHost;
 class RoomsCard;
 class Rs485Card;
 class SetInputCard;
+class StringGridView;
 class UserCard;
 class ZoneCard;
 
-// The application's title, style, fonts and Russian standard buttons.
-void InitApplication(QApplication& app);
-
-// "Программа конфигурирования ППК \"Ворсан\"".
-QString ProgramTitle();
 // A path of more than 24 characters as "..." and its last 21.
 QString ShortFileName(const QString& path);
 
@@ -84,11 +79,24 @@ class MainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // FormKeyDown sees the window's keys before its controls do.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Runs a command entered from the window through the host's guard: an
+  // exception ends the command, not the program.
+  void Guarded(const std::function<void()>& command);
+  // A slot that enters `handler` through the guard.
+  auto Slot(void (MainForm::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  }
+  // After a command ended by an exception: what it disabled comes back and
+  // the window shows the database as it now is.
+  void RecoverFromFailure();
+  // Alt+I, Alt+C and the port digits; true when the key was taken.
+  bool FormKeyDown(const QKeyEvent& key);
+
   void BuildMenu();
-  void BuildShortcuts();
-  void UpdatePortKeys();
   QWidget* BuildConfTab();
   QWidget* BuildSettingsTab();
   QWidget* BuildListingTab();
@@ -135,6 +143,9 @@ class MainForm : public QMainWindow {
   void DBTreeViewChange(DBTreeView* tree);
   void DBTreeViewDblClick(DBTreeView* tree);
   void TreeViewOnExpanding(DBTreeView* tree, const QModelIndex& index);
+  // A collapsed branch that held the selected node hands the selection to
+  // the collapsed node, as the tree control does.
+  void TreeViewOnCollapsed(DBTreeView* tree, const QModelIndex& index);
   // The view takes the open branches and the selection the core keeps.
   void RestoreTreeView(DBTreeView* tree);
   void BitBtnDBDelEvent();
@@ -207,7 +218,6 @@ class MainForm : public QMainWindow {
   QLabel* labelSetCurrentComPort_ = nullptr;
   QWidget* panelSetCommNumbers_ = nullptr;
   std::array<QPushButton*, 8> speedButtonSetComm_{};
-  std::array<QShortcut*, 8> portKeys_{};
   QPushButton* bitBtnSetCommChange_ = nullptr;
   QPushButton* bitBtnSetCommCancel_ = nullptr;
   QCheckBox* checkLogExport_ = nullptr;
@@ -217,7 +227,7 @@ class MainForm : public QMainWindow {
 
   QListWidget* listViewExportLog_ = nullptr;
 
-  QTableView* stringGrid_ = nullptr;
+  StringGridView* stringGrid_ = nullptr;
   MemoryGridModel* gridModel_ = nullptr;
   QLabel* labelGridPosition_ = nullptr;
   QLabel* labelBasePosition_ = nullptr;

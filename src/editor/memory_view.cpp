@@ -1,14 +1,15 @@
 #include "memory_view.h"
 
 #include <QBrush>
+#include <QPainter>
 
 namespace velkor::editor {
 
 MemoryGridModel::MemoryGridModel(QObject* parent)
     : QAbstractTableModel(parent), cells_(static_cast<std::size_t>(kRows * kColumns)) {}
 
-int MemoryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRows; }
-int MemoryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int MemoryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRows - 1; }
+int MemoryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns - 1; }
 
 QString MemoryGridModel::Cell(int row, int column) const {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return {};
@@ -24,22 +25,21 @@ bool MemoryGridModel::Differs(int row, int column) const {
 
 QVariant MemoryGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const int r = index.row();
-  const int c = index.column();
+  const int r = GridRow(index);
+  const int c = GridColumn(index);
   switch (role) {
     case Qt::DisplayRole: return Cell(r, c);
-    case Qt::ForegroundRole:
-      if (r == 0 || c == 0) return QBrush(Qt::black);
-      return QBrush(Differs(r, c) ? QColor(Qt::red) : FaintColor());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    case Qt::ForegroundRole: return QBrush(Differs(r, c) ? QColor(Qt::red) : FaintColor());
     default: return {};
   }
 }
 
-// Row 0 and column 0 are the grid's fixed cells: they cannot be selected.
-Qt::ItemFlags MemoryGridModel::flags(const QModelIndex& index) const {
-  if (!index.isValid() || index.row() == 0 || index.column() == 0) return Qt::ItemIsEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+QVariant MemoryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  switch (role) {
+    case Qt::DisplayRole: return orientation == Qt::Horizontal ? Cell(0, section + 1) : Cell(section + 1, 0);
+    case Qt::ForegroundRole: return QBrush(Qt::black);
+    default: return {};
+  }
 }
 
 void MemoryGridModel::Fill(const ImageArray& read, const ImageArray& store) {
@@ -60,7 +60,9 @@ void MemoryGridModel::Fill(const ImageArray& read, const ImageArray& store) {
       set(r, j + 10, QStringLiteral("  ") + hex2(store[at]));
     }
   }
-  emit dataChanged(index(0, 0), index(kRows - 1, kColumns - 1));
+  emit headerDataChanged(Qt::Horizontal, 0, kColumns - 2);
+  emit headerDataChanged(Qt::Vertical, 0, kRows - 2);
+  emit dataChanged(index(0, 0), index(kRows - 2, kColumns - 2));
 }
 
 int MemoryGridModel::OffsetOf(int row, int column) {
@@ -72,6 +74,105 @@ int MemoryGridModel::OffsetOf(int row, int column) {
 
 QString GridPositionText(int offset) {
   return QStringLiteral("DBReadArray: -  %1 h  [%2]").arg(QString::number(offset, 16).toUpper()).arg(offset);
+}
+
+namespace {
+
+// Draws one cell the way the grid draws all of them: the background, the
+// text at the top left, the line to the right and below.
+void PaintCell(QPainter& p, const QRect& rect, const QString& text, const QColor& textColor, const QColor& background,
+               const QColor* lines) {
+  p.fillRect(rect, background);
+  if (lines) {
+    p.setPen(*lines);
+    p.drawLine(rect.topRight(), rect.bottomRight());
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+  }
+  p.setPen(textColor);
+  p.drawText(rect.adjusted(StringGridView::kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+             text);
+}
+
+// The fixed row and the fixed column: cells like the others, black text,
+// not clickable, not resizable.
+class FixedCells : public QHeaderView {
+ public:
+  FixedCells(Qt::Orientation orientation, StringGridView* grid) : QHeaderView(orientation, grid), grid_(grid) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(10);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!rect.isValid() || !model()) return;
+    const QColor lines = grid_->LineColor();
+    PaintCell(*painter, rect, model()->headerData(logicalIndex, orientation()).toString(), Qt::black,
+              palette().color(QPalette::Base), &lines);
+  }
+
+ private:
+  StringGridView* grid_;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QColor color = index.data(Qt::ForegroundRole).value<QBrush>().color();
+    PaintCell(*painter, option.rect, index.data().toString(), color, option.palette.color(QPalette::Base), nullptr);
+    // The selected byte is framed, not filled: its colour still tells
+    // whether it differs.
+    if (option.state & QStyle::State_Selected) {
+      painter->save();
+      QPen pen(option.palette.color(QPalette::Text));
+      pen.setStyle(Qt::DotLine);
+      painter->setPen(pen);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
+  }
+};
+
+}  // namespace
+
+StringGridView::StringGridView(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new FixedCells(Qt::Horizontal, this));
+  setVerticalHeader(new FixedCells(Qt::Vertical, this));
+  setItemDelegate(new CellDelegate(this));
+  horizontalHeader()->setDefaultSectionSize(33);
+  horizontalHeader()->setFixedHeight(17);
+  verticalHeader()->setDefaultSectionSize(17);
+  SetFixedColumnWidth(33);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTextElideMode(Qt::ElideNone);
+  setWordWrap(false);
+  // The top left cell is a fixed cell without text: no button that selects
+  // the whole grid.
+  setCornerButtonEnabled(false);
+  setStyleSheet(QStringLiteral("QTableCornerButton::section { background: palette(base); border: none; "
+                               "border-right: 1px solid %1; border-bottom: 1px solid %1; }")
+                    .arg(LineColor().name()));
+}
+
+void StringGridView::SetFixedColumnWidth(int width) {
+  verticalHeader()->setFixedWidth(width);
+  updateGeometries();
+}
+
+int StringGridView::FixedColumnWidth() const { return verticalHeader()->width(); }
+
+// The colour the view draws its grid in, for the fixed cells to match.
+QColor StringGridView::LineColor() const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  return QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
 }
 
 }  // namespace velkor::editor

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <exception>
 #include <vector>
 
 #include "model/catalogues.h"
@@ -45,10 +46,13 @@ struct EditRow {
 
 struct Layout {
   QString caption;
-  std::vector<EditRow> edits;  // in focus order
+  std::vector<EditRow> edits;  // top to bottom
   // The type combo follows the edits when there is one.
   QString comboLabel;
   const char* comboLabelName = nullptr;
+  // The edits in the order the focus tries them when the dialog opens
+  // (indexes into `edits`); empty: top to bottom.
+  std::vector<std::size_t> focusFirst = {};
 };
 
 Layout LayoutOf(NumberDialogKind kind) {
@@ -65,16 +69,17 @@ Layout LayoutOf(NumberDialogKind kind) {
       return {
           QStringLiteral("Атрибуты шлейфа"),
           {{"EditZoneNumber", &N::EditZoneNumber, {QStringLiteral("Номер шлейфа в аппаратуре:")}, {"LabelZoneNumber"}},
-           {"EditZoneGroupNumber",
-            &N::EditZoneGroupNumber,
-            {QStringLiteral("Номер группы:")},
-            {"LabelZoneGroupNumber"}},
            {"EditZoneInGroupNumber",
             &N::EditZoneInGroupNumber,
             {QStringLiteral("Номер шлейфа в группе и"), QStringLiteral("индикатора на клавиатуре:")},
-            {"LabelZoneInGroupNumber1", "LabelZoneInGroupNumber2"}}},
+            {"LabelZoneInGroupNumber1", "LabelZoneInGroupNumber2"}},
+           {"EditZoneGroupNumber",
+            &N::EditZoneGroupNumber,
+            {QStringLiteral("Номер группы:")},
+            {"LabelZoneGroupNumber"}}},
           {},
-          nullptr};
+          nullptr,
+          {0, 2, 1}};
     case NumberDialogKind::Output:
       return {QStringLiteral("Атрибуты управляемого выхода"),
               {{"EditOutputNumber",
@@ -201,8 +206,9 @@ class NumberDialog : public QDialog {
     connect(ok, &QPushButton::clicked, this, &NumberDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &NumberDialog::reject);
 
+    // Tab goes top to bottom.
     QWidget* previous = nullptr;
-    for (QWidget* w : FocusOrder()) {
+    for (QWidget* w : TabOrder()) {
       if (previous) setTabOrder(previous, w);
       previous = w;
     }
@@ -210,7 +216,21 @@ class NumberDialog : public QDialog {
     CentreOnScreen(this);
   }
 
+  // What ended the dialog when its check failed unexpectedly; the caller
+  // gets it once the dialog's event loop has returned.
+  std::exception_ptr Failure() const { return failure_; }
+
   void accept() override {
+    try {
+      Check();
+    } catch (...) {
+      failure_ = std::current_exception();
+      QDialog::reject();
+    }
+  }
+
+ private:
+  void Check() {
     NumberDialogs typed = fields_;
     for (std::size_t i = 0; i < edits_.size(); ++i) (typed.*layout_.edits[i].field).Text = Cp(edits_[i]->text());
     if (combo_) {
@@ -234,7 +254,7 @@ class NumberDialog : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override {
     QDialog::showEvent(event);
-    for (QWidget* w : FocusOrder()) {
+    for (QWidget* w : FocusFirst()) {
       if (w->isEnabled()) {
         w->setFocus();
         break;
@@ -243,8 +263,15 @@ class NumberDialog : public QDialog {
   }
 
  private:
-  std::vector<QWidget*> FocusOrder() const {
+  std::vector<QWidget*> TabOrder() const {
     std::vector<QWidget*> order(edits_.begin(), edits_.end());
+    if (combo_) order.push_back(combo_);
+    return order;
+  }
+  std::vector<QWidget*> FocusFirst() const {
+    if (layout_.focusFirst.empty()) return TabOrder();
+    std::vector<QWidget*> order;
+    for (std::size_t i : layout_.focusFirst) order.push_back(edits_[i]);
     if (combo_) order.push_back(combo_);
     return order;
   }
@@ -255,13 +282,16 @@ class NumberDialog : public QDialog {
   Layout layout_;
   std::vector<QLineEdit*> edits_;
   QComboBox* combo_ = nullptr;
+  std::exception_ptr failure_;
 };
 
 }  // namespace
 
 bool ExecNumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind, NumberDialogs& fields) {
   NumberDialog dialog(owner, host, variant, kind, fields);
-  return dialog.exec() == QDialog::Accepted;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (dialog.Failure()) std::rethrow_exception(dialog.Failure());
+  return ok;
 }
 
 bool QtHost::ShowNumberDialog(NumberDialogKind kind, NumberDialogs& fields) {

@@ -26,7 +26,6 @@ void MainForm::SetPortLabel(const QString& text, const QColor& color) {
   labelSetCurrentComPort_->setPalette(palette);
   auto* stack = static_cast<QStackedLayout*>(labelSetCurrentComPort_->parentWidget()->layout());
   stack->setCurrentWidget(labelSetCurrentComPort_);
-  UpdatePortKeys();
   labelSetCurrentComPort_->repaint();
 }
 
@@ -58,7 +57,6 @@ void MainForm::BitBtnSetCommChangeClick() {
     bitBtnSetCommChange_->setEnabled(false);
     static_cast<QStackedLayout*>(panelSetCommNumbers_->parentWidget()->layout())
         ->setCurrentWidget(panelSetCommNumbers_);
-    UpdatePortKeys();
     bitBtnSetCommCancel_->setEnabled(true);
   } else {
     SetPortLabel(QStringLiteral("Com-порт не выбран"), kMaroon);

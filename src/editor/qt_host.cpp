@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QThread>
 
+#include "app_setup.h"
 #include "convert_form.h"
 #include "qt_text.h"
 
@@ -33,8 +34,15 @@ QtHost::~QtHost() { delete convert_.data(); }
 
 void QtHost::SetOwner(QWidget* owner) { owner_ = owner; }
 
+// The conversion window stays on top of the others: what is asked while it
+// is up is owned by it, so that it is not hidden beneath it.
+QWidget* QtHost::DialogOwner() const {
+  if (convert_ && convert_->isVisible()) return convert_.data();
+  return owner_.data();
+}
+
 void QtHost::ShowBox(MessageIcon icon, const QString& title, const QString& text) {
-  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, owner_.data());
+  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, DialogOwner());
   box.setObjectName(QStringLiteral("MessageBox"));
   box.exec();
 }
@@ -55,7 +63,7 @@ void QtHost::FileError(std::string_view text, std::string_view path, std::string
 }
 
 bool QtHost::Ask(MessageIcon icon, std::string_view title, std::string_view text) {
-  QMessageBox box(BoxIcon(icon), Qs(title), QsMessage(text), QMessageBox::Yes | QMessageBox::No, owner_.data());
+  QMessageBox box(BoxIcon(icon), Qs(title), QsMessage(text), QMessageBox::Yes | QMessageBox::No, DialogOwner());
   box.setObjectName(QStringLiteral("QuestionBox"));
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
@@ -73,6 +81,40 @@ void QtHost::ConvertEnd() {
   if (convertDepth_ == 0 || --convertDepth_ != 0) return;
   if (convert_) convert_->Finish();
   if (busy_) busy_(false);
+}
+
+void QtHost::ConvertAbort() {
+  if (convertDepth_ == 0) return;
+  convertDepth_ = 1;
+  ConvertEnd();
+}
+
+bool QtHost::RunCommand(const std::function<void()>& command) {
+  QString error;
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    error = QStringLiteral("Неизвестная ошибка");
+  }
+  // The command's own clean-up did not run: closing what it opened comes
+  // first, the box after, as when the stack has unwound.
+  ConvertAbort();
+  if (recovery_) {
+    try {
+      recovery_();
+    } catch (...) {
+      // The box below tells of the first failure; a second adds nothing.
+    }
+  }
+  try {
+    ShowBox(MessageIcon::Error, ProgramTitle(), error);
+  } catch (...) {
+    // Nothing is left to tell the user with.
+  }
+  return false;
 }
 
 void QtHost::ConvertStep(std::string_view text) {
@@ -98,11 +140,11 @@ bool QtHost::ConvertCancelled() {
 void QtHost::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 QString QtHost::OpenFileName(const QString& filter) {
-  return QFileDialog::getOpenFileName(owner_.data(), QString(), QString(), filter);
+  return QFileDialog::getOpenFileName(DialogOwner(), QString(), QString(), filter);
 }
 
 QString QtHost::SaveFileName(const QString& filter) {
-  return QFileDialog::getSaveFileName(owner_.data(), QString(), QString(), filter);
+  return QFileDialog::getSaveFileName(DialogOwner(), QString(), QString(), filter);
 }
 
 bool QtHost::ChoosePrinter(QPrinter& printer) {

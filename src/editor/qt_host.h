@@ -30,6 +30,17 @@ class QtHost : public Host {
   // closes: the owner locks its menu and controls meanwhile, because the
   // conversions let events through.
   void SetBusyHandler(std::function<void(bool)> handler) { busy_ = std::move(handler); }
+  // What the owner does to be usable again after a command ended by an
+  // exception: controls enabled again, the trees and the card shown.
+  void SetRecoveryHandler(std::function<void()> handler) { recovery_ = std::move(handler); }
+
+  // Runs a command entered from a window. An exception the command lets out
+  // ends it there: the conversion window closes, the owner recovers, and the
+  // error is shown in the program's own error box, titled with the
+  // application's title; then the program goes on. Qt must never see the
+  // exception: every slot and event handler that starts a command enters
+  // through here. False when the command ended by an exception.
+  bool RunCommand(const std::function<void()>& command);
 
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
   bool Ask(MessageIcon icon, std::string_view title, std::string_view text) override;
@@ -60,9 +71,13 @@ class QtHost : public Host {
   virtual bool ChoosePrinter(QPrinter& printer);
 
   ConvertForm* Converter() const { return convert_.data(); }
+  // Closes the conversion window however deeply it was opened.
+  void ConvertAbort();
 
  protected:
   QWidget* Owner() const { return owner_.data(); }
+  // The parent of a box or a file dialog.
+  QWidget* DialogOwner() const;
   // One box with an OK button; every message box of the host comes here.
   virtual void ShowBox(MessageIcon icon, const QString& title, const QString& text);
 
@@ -70,6 +85,7 @@ class QtHost : public Host {
   QPointer<QWidget> owner_;
   QPointer<ConvertForm> convert_;
   std::function<void(bool)> busy_;
+  std::function<void()> recovery_;
   int convertDepth_ = 0;
   Variant variant_ = Variant::Current;
 };

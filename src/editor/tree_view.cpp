@@ -124,6 +124,11 @@ DBTreeView::DBTreeView(QWidget* parent) : QTreeView(parent) {
   setItemDelegate(new NodeDelegate(fonts_, this));
 }
 
+QItemSelectionModel::SelectionFlags DBTreeView::selectionCommand(const QModelIndex& index, const QEvent*) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 void DBTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
   const int I = indentation();
   const int L = rect.right() + 1 + NodeDelegate::kTextMargin;

@@ -45,6 +45,10 @@ class DBTreeView : public QTreeView {
 
  protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  // A tree keeps one node selected: a click beside the nodes, or on the
+  // selected one with Ctrl held, leaves the selection as it is.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   TreeFonts fonts_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "link/protocol.h"
 
@@ -362,8 +363,16 @@ ExchangeSession::ExchangeSession(LinkPort& port, Body body)
     : port_(port), body_(std::move(body)), worker_([this](std::stop_token stop) {
         TransferContext ctx{port_, stop, [this, stop](ExchangeProgress& p) { Synchronize(stop, p); },
                             [this, stop](int ms) { Pause(stop, ms); }};
-        body_(ctx);
+        std::exception_ptr failure;
+        try {
+          body_(ctx);
+        } catch (...) {
+          // An exception must not end the program from a thread of its own:
+          // the window's thread takes it.
+          failure = std::current_exception();
+        }
         std::lock_guard lock(mutex_);
+        failure_ = failure;
         finished_ = true;
         cv_.notify_all();
       }) {}
@@ -391,12 +400,21 @@ bool ExchangeSession::Pump(std::chrono::milliseconds wait, const std::function<v
     ExchangeProgress* p = pending_;
     // The worker is blocked until pending_ is cleared; the fields are ours.
     lock.unlock();
-    update(*p);
+    try {
+      update(*p);
+    } catch (...) {
+      // The report is taken all the same: the worker must not wait on it.
+      lock.lock();
+      pending_ = nullptr;
+      cv_.notify_all();
+      throw;
+    }
     lock.lock();
     pending_ = nullptr;
     cv_.notify_all();
     return true;
   }
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   return !finished_;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -95,7 +96,8 @@ class ExchangeSession {
   ExchangeSession& operator=(const ExchangeSession&) = delete;
 
   // Waits up to `wait` for the worker's next report and runs `update` on it.
-  // False once the worker has returned and nothing is pending.
+  // False once the worker has returned and nothing is pending. An exception
+  // that ended the worker is thrown here, on the calling thread, once.
   bool Pump(std::chrono::milliseconds wait, const std::function<void(ExchangeProgress&)>& update);
   // The window closes: the worker stops after its current byte.
   void RequestStop();
@@ -109,6 +111,7 @@ class ExchangeSession {
   std::condition_variable_any cv_;
   ExchangeProgress* pending_ = nullptr;
   bool finished_ = false;
+  std::exception_ptr failure_;  // what ended the worker, until Pump throws it
   LinkPort& port_;
   Body body_;
   std::jthread worker_;  // last: started once everything above exists

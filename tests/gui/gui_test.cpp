@@ -650,12 +650,12 @@ class GuiTest : public GuiFixture {
     QVERIFY(model->Differs(517, 5));
     QVERIFY(model->Differs(517, 14));
     QVERIFY(!model->Differs(517, 6));
-    QCOMPARE(model->data(model->index(517, 6), Qt::ForegroundRole).value<QBrush>().color(),
+    QCOMPARE(model->data(model->IndexAt(517, 6), Qt::ForegroundRole).value<QBrush>().color(),
              MemoryGridModel::FaintColor());
-    grid->setCurrentIndex(model->index(517, 14));
+    grid->setCurrentIndex(model->IndexAt(517, 14));
     QCOMPARE(Find<QLabel>(&f, "LabelCurrentGridPosition")->text(), QStringLiteral("DBReadArray: -  1024 h  [4132]"));
     QCOMPARE(Find<QLabel>(&f, "LabelCurrentBasePosition")->text(), QStringLiteral("Users[0] - Flags"));
-    grid->setCurrentIndex(model->index(517, 9));
+    grid->setCurrentIndex(model->IndexAt(517, 9));
     QCOMPARE(Find<QLabel>(&f, "LabelCurrentGridPosition")->text(), QString());
   }
 
@@ -1092,8 +1092,11 @@ class GuiTest : public GuiFixture {
     f.Doc().DBStoreArray()[1] = 0x12;
     tabs->setCurrentIndex(3);
     Find<QPushButton>(&f, "BitBtnShowArrays")->click();
+    // Scrolled to the addresses with letters: the first row and column stay.
     auto* grid = Find<QTableView>(&f, "StringGrid");
-    grid->setCurrentIndex(grid->model()->index(1, 2));
+    auto* cells = static_cast<MemoryGridModel*>(grid->model());
+    grid->scrollTo(cells->IndexAt(21, 1), QAbstractItemView::PositionAtTop);
+    grid->setCurrentIndex(cells->IndexAt(22, 12));
     QVERIFY(f.grab().save(QStringLiteral(VELKOR_SHOTS_DIR "/velkor-memory.png")));
     // The conversion window as a build shows it.
     host_->ConvertBegin();

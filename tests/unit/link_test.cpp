@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -629,6 +630,25 @@ TEST(LinkSession, ReportsRunOnTheCallingThreadAndCloseStopsTheWorker) {
   ASSERT_EQ(window.Log.size(), 2u);
   EXPECT_EQ(window.Log[0], std::string(kStartLine));
   EXPECT_EQ(window.ExchangeResult, kExchangeNotFinished);
+}
+
+// A worker ended by an exception does not end the program: the calling
+// thread gets the exception at its next pump, once.
+TEST(LinkSession, AnExceptionOfTheWorkerReachesTheCallingThread) {
+  ModelPort port;
+  ExchangeSession session(port, [](TransferContext&) { throw std::runtime_error("worker failed"); });
+  auto pump = [&] { return session.Pump(std::chrono::milliseconds(2000), [](ExchangeProgress&) {}); };
+  EXPECT_THROW(
+      {
+        try {
+          (void)pump();
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "worker failed");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_FALSE(pump());
 }
 
 // The simulator's panel reports what a tool must never send.

@@ -1,5 +1,7 @@
 #include "cards/card.h"
 
+#include "qt_host.h"
+
 namespace velkor::editor {
 
 Card::Card(CardContext& context, const char* page, QWidget* parent) : QWidget(parent), ctx_(context) {
@@ -7,8 +9,10 @@ Card::Card(CardContext& context, const char* page, QWidget* parent) : QWidget(pa
 }
 
 void RunEditCommand(CardContext& context, const std::function<bool(Database&)>& command) {
-  (void)context.doc.Edit(command);  // an unchanged database shows as it was
-  context.ProcessViewCard();
+  (void)context.host.RunCommand([&] {
+    (void)context.doc.Edit(command);  // an unchanged database shows as it was
+    context.ProcessViewCard();
+  });
 }
 
 }  // namespace velkor::editor
