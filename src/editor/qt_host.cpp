@@ -83,13 +83,8 @@ void QtHost::ConvertEnd() {
   if (busy_) busy_(false);
 }
 
-void QtHost::ConvertAbort() {
-  if (convertDepth_ == 0) return;
-  convertDepth_ = 1;
-  ConvertEnd();
-}
-
 bool QtHost::RunCommand(const std::function<void()>& command) {
+  const int convertDepth = convertDepth_;
   QString error;
   try {
     command();
@@ -99,9 +94,9 @@ bool QtHost::RunCommand(const std::function<void()>& command) {
   } catch (...) {
     error = QStringLiteral("Неизвестная ошибка");
   }
-  // The command's own clean-up did not run: closing what it opened comes
-  // first, the box after, as when the stack has unwound.
-  ConvertAbort();
+  // What the command opened and left open closes first, the box comes after,
+  // as when the stack has unwound.
+  while (convertDepth_ > convertDepth) ConvertEnd();
   if (recovery_) {
     try {
       recovery_();

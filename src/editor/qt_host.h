@@ -35,11 +35,11 @@ class QtHost : public Host {
   void SetRecoveryHandler(std::function<void()> handler) { recovery_ = std::move(handler); }
 
   // Runs a command entered from a window. An exception the command lets out
-  // ends it there: the conversion window closes, the owner recovers, and the
-  // error is shown in the program's own error box, titled with the
-  // application's title; then the program goes on. Qt must never see the
-  // exception: every slot and event handler that starts a command enters
-  // through here. False when the command ended by an exception.
+  // ends it there: the conversion window it opened closes, the owner
+  // recovers, and the error is shown in the program's own error box, titled
+  // with the application's title; then the program goes on. Qt must never
+  // see the exception: every slot and event handler that starts a command
+  // enters through here. False when the command ended by an exception.
   bool RunCommand(const std::function<void()>& command);
 
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
@@ -71,8 +71,6 @@ class QtHost : public Host {
   virtual bool ChoosePrinter(QPrinter& printer);
 
   ConvertForm* Converter() const { return convert_.data(); }
-  // Closes the conversion window however deeply it was opened.
-  void ConvertAbort();
 
  protected:
   QWidget* Owner() const { return owner_.data(); }
