@@ -38,7 +38,7 @@ int CmdBuild(const Context& ctx) {
   option("--ini", settings.IniExport, names.Ini);
   option("--log", settings.LogExport, names.Log);
   option("--prg", settings.PrgExport, names.Prg);
-  return SaveRomWithExports(ws, host, settings, SystemListingStamp(), names) ? 0 : 1;
+  return SaveRomWithExports(ws, host, settings, SystemListingStamp(ctx.variant), names) ? 0 : 1;
 }
 
 }  // namespace velkor::cli

@@ -178,7 +178,7 @@ bool BuildForPanel(Workspace& ws, Host& host, const ParsedArgs& args) {
     settings.PrgExport = true;
     names.Prg = *f;
   }
-  return BuildImageWithExports(ws, host, settings, SystemListingStamp(), names);
+  return BuildImageWithExports(ws, host, settings, SystemListingStamp(ws.variant), names);
 }
 
 // The text image behind the conversion window; a failure empties the listing.

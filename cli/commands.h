@@ -27,6 +27,11 @@ int CmdPanel(const Context& ctx);
 int CmdReadId(const Context& ctx);
 int CmdDiff(const Context& ctx);
 
+// What a command asks of the legacy program that it does not have (text
+// writing, identifier reading, the keyboard sheet), as a usage problem;
+// empty when the legacy program can do it.
+std::string LegacyProblem(const Context& ctx);
+
 // Prints a usage error and the command's usage; returns 2.
 int UsageError(const std::string& command, const std::string& problem);
 // Prints the command's usage to stdout (for --help); returns 0.

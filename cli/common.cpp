@@ -27,7 +27,7 @@ const std::map<std::string, std::string>& Usages() {
        "[--no-full-check] [--yes]\n"
        "       velkor-cli panel texts --port PORT DB.dcf [--no-full-check]"},
       {"read-id", "velkor-cli read-id --port PORT"},
-      {"diff", "velkor-cli diff A.rom B.rom"},
+      {"diff", "velkor-cli [--legacy] diff A.rom B.rom"},
   };
   return usages;
 }
@@ -40,6 +40,17 @@ std::string AllUsages() {
 }
 
 }  // namespace
+
+std::string LegacyProblem(const Context& ctx) {
+  const bool texts =
+      ctx.command == "texts" || (ctx.command == "panel" && !ctx.words.empty() && ctx.words[0] == "texts");
+  if (texts) return "the legacy variant has no text writing";
+  if (ctx.command == "read-id") return "the legacy variant has no identifier reading";
+  if (ctx.command == "panel") return "--legacy panel is not available yet";
+  for (const std::string& w : ctx.words)
+    if (w == "--prg") return "the legacy variant has no keyboard sheet (--prg)";
+  return {};
+}
 
 int UsageError(const std::string& command, const std::string& problem) {
   std::fprintf(stderr, "velkor-cli: %s\n", problem.c_str());

@@ -48,7 +48,11 @@ int main(int argc, char** argv) {
   ctx.words.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
   for (const auto& w : ctx.words)
     if (w == "--help" || w == "-h") return velkor::cli::PrintHelp(ctx.command);
-  if (legacy) return velkor::cli::UsageError(ctx.command, "--legacy is not available yet");
+  if (legacy) {
+    ctx.variant = velkor::Variant::Legacy;
+    if (std::string problem = velkor::cli::LegacyProblem(ctx); !problem.empty())
+      return velkor::cli::UsageError(ctx.command, problem);
+  }
   for (const Command& c : kCommands)
     if (ctx.command == c.name) return c.run(ctx);
   return velkor::cli::UsageError("", "unknown command " + ctx.command);

@@ -33,7 +33,8 @@ void ListingEnd(ExportLog& log) {
   ExportLogAddLine(log, "Конец структуры"_w);
 }
 
-ListingCategory::ListingCategory(ExportLog& log, std::string_view heading) : log_(log) {
+ListingCategory::ListingCategory(ExportLog& log, std::string_view heading, Variant variant)
+    : log_(log), variant_(variant) {
   ExportLogAddLine(log_, heading);
 }
 
@@ -43,7 +44,7 @@ void ListingCategory::Add(std::string line) {
 }
 
 void ListingCategory::Close() {
-  if (lines_ == 0) ExportLogAddLine(log_, "...   отсутствуют."_w);
+  if (lines_ == 0) ExportLogAddLine(log_, variant_ == Variant::Legacy ? "   отсутствуют."_w : "...   отсутствуют."_w);
   ExportLogAddLine(log_, "");
 }
 
@@ -66,7 +67,44 @@ std::string ListingDeviceLine(int record, std::string_view path, int netNumber, 
   return line;
 }
 
-std::string ListingUserLine(const TUser& user) {
+namespace {
+
+// Numbers joined by ", ".
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string out;
+  for (int n : numbers) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(n);
+  }
+  return out;
+}
+
+// " > Номера групп: [ 1, 5 ]", or the words for no group at all.
+std::string GroupsPart(const std::vector<int>& groups) {
+  if (groups.empty()) return std::string("Доступ запрещен"_w);
+  return Cat("Номера групп: [ "_w, NumberList(groups), " ]");
+}
+
+}  // namespace
+
+std::string ListingUserAccessLine(const TUser& user, int configuration, const std::vector<int>& groups) {
+  return Cat(ListingElement(user.Number), "Пользователь "_w, Fmt3(user.Number), " ", user.Fio.str(),
+             " > Конфигурация № "_w, Fmt3(configuration + 1), " > ", GroupsPart(groups));
+}
+
+std::string ListingConfigurationLine(int configuration, const std::vector<int>& users, const std::vector<int>& groups) {
+  return Cat(ListingElement(configuration + 1), "Конфигурация № "_w, Fmt3(configuration + 1), " > ",
+             "Пользователи: [ "_w, NumberList(users), " ] > ", GroupsPart(groups));
+}
+
+std::string ListingUserLine(const TUser& user, Variant variant) {
+  if (variant == Variant::Legacy) {
+    // Name and post stand even when empty; the access has categories of its own.
+    std::string line = Cat(ListingElement(user.Number), "Пользователь "_w, Dec(user.Number), " ", user.Fio.str(), " ",
+                           user.Post.str());
+    if (user.Number == 1) line += " (администратор)"_w;
+    return line;
+  }
   std::string line = Cat("ЭЛЕМЕНТ "_w, Fmt3(user.Number), ":", " Пользователь "_w, Dec(user.Number));
   if (!user.Fio.empty()) line += " " + user.Fio.str();
   if (!user.Post.empty()) line += " " + user.Post.str();

@@ -10,6 +10,7 @@
 
 #include "export/export_log.h"
 #include "export/version_text.h"
+#include "host/variant.h"
 #include "model/elements.h"
 #include "text/cp1251.h"
 
@@ -25,6 +26,11 @@ inline constexpr std::string_view kHeadingZones = "Категория \"ШЛЕЙ
 inline constexpr std::string_view kHeadingSetInputs = "Категория \"ВХОДЫ SET\" (всего 32 максимум):"_w;
 inline constexpr std::string_view kHeadingReaders = "Категория \"ТМ СЧИТЫВАТЕЛИ\" (всего 32 максимум):"_w;
 inline constexpr std::string_view kHeadingOutputs = "Категория \"УПРАВЛЯЕМЫЕ ВЫХОДЫ\" (реакции, всего 64 максимум):"_w;
+// The legacy listing's two categories of access configurations.
+inline constexpr std::string_view kHeadingUserAccess =
+    "Категория \"ДОСТУП ПОЛЬЗОВАТЕЛЕЙ К ГРУППАМ\" (всего 128 максимум):"_w;
+inline constexpr std::string_view kHeadingConfigurations =
+    "Категория \"ПЕРЕЧЕНЬ КОНФИГУРАЦИЙ ДОСТУПА\" (всего 128 максимум):"_w;
 
 // Date, time, version and the title lines, each group closed by a blank.
 void ListingHeader(ExportLog& log, const ListingStamp& stamp);
@@ -34,15 +40,17 @@ void ListingProtocol(ExportLog& log, std::string_view protocolText);
 void ListingEnd(ExportLog& log);
 
 // One category: its heading at construction, then element lines; Close adds
-// the "none" line when no element came, and the blank line.
+// the "none" line when no element came (worded as the variant words it),
+// and the blank line.
 class ListingCategory {
  public:
-  ListingCategory(ExportLog& log, std::string_view heading);
+  ListingCategory(ExportLog& log, std::string_view heading, Variant variant);
   void Add(std::string line);
   void Close();
 
  private:
   ExportLog& log_;
+  Variant variant_;
   int lines_ = 0;
 };
 
@@ -75,8 +83,15 @@ std::string Cat(const Parts&... parts) {
 std::string ListingElement(int number);
 // The line of an RS-485 device, columns padded to 26 and 44 characters.
 std::string ListingDeviceLine(int record, std::string_view path, int netNumber, dword serialNumber);
-// The line of a user with its access to groups.
-std::string ListingUserLine(const TUser& user);
+// The line of a user in the users' category: with its access to groups, or,
+// in the legacy listing, with its name and post only.
+std::string ListingUserLine(const TUser& user, Variant variant);
+// The legacy listing's line of a user's access configuration `configuration`
+// (0-based) allowing the groups `groups` (numbers).
+std::string ListingUserAccessLine(const TUser& user, int configuration, const std::vector<int>& groups);
+// The legacy listing's line of access configuration `configuration`
+// (0-based), shared by the users `users` (numbers).
+std::string ListingConfigurationLine(int configuration, const std::vector<int>& users, const std::vector<int>& groups);
 
 // Blanks appended until the text is `width` bytes long.
 void PadRight(std::string& text, std::size_t width);

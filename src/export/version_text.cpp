@@ -40,28 +40,37 @@ std::string LongTimeText(std::time_t when) {
   return FormatWith(f.get(), when);
 }
 
-std::string ProgramVersionNumber() {
-#ifdef VELKOR_VERSION
-  const std::string full = VELKOR_VERSION;
+namespace {
+
+// "major.minor" of a dotted version.
+std::string MajorMinor(const std::string& full) {
   const auto first = full.find('.');
   if (first == std::string::npos) return kUndefinedVersion;
   const auto second = full.find('.', first + 1);
   return full.substr(0, second);
+}
+
+}  // namespace
+
+std::string ProgramVersionNumber(Variant variant) {
+  if (variant == Variant::Legacy) return MajorMinor(kLegacyFileVersion);
+#ifdef VELKOR_VERSION
+  return MajorMinor(VELKOR_VERSION);
 #else
   return kUndefinedVersion;
 #endif
 }
 
-std::string ProgramVersionText() {
-  const std::string number = ProgramVersionNumber();
+std::string ProgramVersionText(Variant variant) {
+  const std::string number = ProgramVersionNumber(variant);
   struct stat st {};
   if (number == kUndefinedVersion || ::stat("/proc/self/exe", &st) != 0) return kUndefinedVersion;
   return LongDateText(st.st_mtime) + ",  ver. " + number;
 }
 
-ListingStamp SystemListingStamp() {
+ListingStamp SystemListingStamp(Variant variant) {
   const std::time_t now = std::time(nullptr);
-  return {LongDateText(now), LongTimeText(now), ProgramVersionText(), ProgramVersionNumber()};
+  return {LongDateText(now), LongTimeText(now), ProgramVersionText(variant), ProgramVersionNumber(variant)};
 }
 
 }  // namespace velkor

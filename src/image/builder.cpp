@@ -8,6 +8,7 @@
 #include "export/listing.h"
 #include "image/image_checks.h"
 #include "layout/image_fields.h"
+#include "legacy/access_rights.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
 #include "text/format.h"
@@ -102,13 +103,15 @@ Node* SlotChild(const Node* device, int slot) {
 }
 
 // The two leading digits of a bus device's serial number, by device type.
-bool SerialPrefixOk(byte deviceType, std::string_view digits, bool& singleReader) {
+// The legacy program knows types 0..7 and no single-reader variants of 7.
+bool SerialPrefixOk(Variant variant, byte deviceType, std::string_view digits, bool& singleReader) {
   static constexpr std::array<std::string_view, 10> kPrefix = {"20", "21", "40", "41", "22",
                                                                "23", "24", "25", "26", "42"};
+  const bool legacy = variant == Variant::Legacy;
   singleReader = false;
-  if (deviceType >= kPrefix.size()) return false;
+  if (deviceType >= (legacy ? 8u : kPrefix.size())) return false;
   const std::string_view head = digits.substr(0, 2);
-  if (deviceType == 7 && (head == "27" || head == "28")) {
+  if (!legacy && deviceType == 7 && (head == "27" || head == "28")) {
     singleReader = true;
     return true;
   }
@@ -140,6 +143,8 @@ class Builder {
   }
 
  private:
+  bool legacy() const { return variant_ == Variant::Legacy; }
+
   bool Steps() {
     ExportLogClear(log_);
     ListingHeader(log_, stamp_);
@@ -160,9 +165,12 @@ class Builder {
     host_.ConvertPosition(9);
     if (!ModuleRecords()) return false;
 
-    host_.ConvertPosition(18);
-    host_.ConvertStep("Создание структур модулей..."_w);
-    ModulesListing();
+    // The legacy listing has no modules category.
+    if (!legacy()) {
+      host_.ConvertPosition(18);
+      host_.ConvertStep("Создание структур модулей..."_w);
+      ModulesListing();
+    }
 
     host_.ConvertPosition(20);
     host_.ConvertStep("Создание структур адаптеров..."_w);
@@ -198,14 +206,23 @@ class Builder {
     host_.ConvertStep("Создание структур управляемых выходов..."_w);
     if (!Outputs()) return false;
 
-    host_.ConvertPosition(90);
+    host_.ConvertPosition(legacy() ? 88 : 90);
     host_.ConvertStep("Расстановка реакций..."_w);
     if (!Reactions()) return false;
 
-    host_.ConvertPosition(95);
+    if (legacy()) {
+      host_.ConvertStep("Расстановка прав пользователей..."_w);
+      if (!UserRights()) return false;
+    }
+
+    host_.ConvertPosition(legacy() ? 96 : 95);
     host_.ConvertStep("");
     ListingEnd(log_);
-    BuildPrgSheet(sheet_, host_, image_, variant_);
+    // The legacy program makes no keyboard programming sheet.
+    if (legacy())
+      sheet_.Lines.clear();
+    else
+      BuildPrgSheet(sheet_, host_, image_, variant_);
 
     host_.ConvertPosition(100);
     host_.Pause(100);
@@ -304,6 +321,8 @@ class Builder {
       return static_cast<std::size_t>(i) < text.size() ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)])
                                                        : 0u;
     };
+    // The older panels take the radio modem's number with protocol 7.
+    const byte srpProtocol = legacy() ? 7 : 11;
     for (int i = 0; i < 14; ++i) {
       if (p == 8) {
         if (!Store(PanelField::PcnMobileNumber, 0, at(c.PcnMobileNumber, i), i) ||
@@ -312,7 +331,7 @@ class Builder {
         if (i < PanelField::CardPinCode.Size && !Store(PanelField::CardPinCode, 0, at(c.CardPinCode, i), i))
           return false;
       }
-      if (p == 11 && !Store(PanelField::SrpNumber, 0, at(c.SrpNumber, i), i)) return false;
+      if (p == srpProtocol && !Store(PanelField::SrpNumber, 0, at(c.SrpNumber, i), i)) return false;
     }
     if (p == 10) {
       auto pco = DecimalValue(c.RadioAddressPco, 256);
@@ -321,8 +340,7 @@ class Builder {
       auto own = DecimalValue(c.RadioAddressPpk, 512);
       if (!own || *own < 1) return Fail("Ошибка адреса ППК в карточке ППК"_w);
       if (!StoreValue(PanelField::PpkAddress, 0, static_cast<dword>(*own - 1))) return false;
-      // The builder knows the current list only.
-      const auto canal = ControlCanalCodes(Variant::Current);
+      const auto canal = ControlCanalCodes(variant_);
       if (c.ControlCanalTime > 0 && c.ControlCanalTime < canal.size()) {
         const ControlCanalCode& cc = canal[c.ControlCanalTime];
         if (!Store(PanelField::ControlCanalTime, 0, cc.Time) || !Store(PanelField::ControlCanalMask, 0, cc.Mask))
@@ -340,6 +358,8 @@ class Builder {
           return false;
       }
     }
+    // The older panels have no field from the capture reaction on.
+    if (legacy()) return true;
     return StoreValue(PanelField::PcoDbNumber, 0, c.PcoDbNumber - 1u) &&
            Store(PanelField::NetNumber, 0, c.NetNumber - 1u) &&
            Store(PanelField::ConnectReasons, 0, c.ConnectReasons) &&
@@ -367,7 +387,7 @@ class Builder {
   }
 
   void ModulesListing() {
-    ListingCategory category(log_, kHeadingModules);
+    ListingCategory category(log_, kHeadingModules, variant_);
     for (const auto& [node, module] : ChildrenOf<TAdapter>(db_.PanelNode)) category.Add(Path(4, 0, module));
     category.Close();
   }
@@ -377,14 +397,15 @@ class Builder {
   bool SerialOk(TAdapter& a) {
     const std::string digits = Fmt5(a.SerialNumber & 0xFFFFu);
     bool singleReader = false;
-    if (a.SerialNumber == 0 || !SerialPrefixOk(a.DeviceType, digits, singleReader) || digits.substr(2) == "000")
+    if (a.SerialNumber == 0 || !SerialPrefixOk(variant_, a.DeviceType, digits, singleReader) ||
+        digits.substr(2) == "000")
       return Fail(Cat("Ошибка серийного номера адаптера "_w, Fmt2(a.NetNumber), " > ", AdapterLabel(variant_, a)));
     if (singleReader) a.ReadersTotal = 1;
     return true;
   }
 
   bool Adapters() {
-    ListingCategory devices(log_, kHeadingDevices);
+    ListingCategory devices(log_, kHeadingDevices, variant_);
     Ini("[DEVICES]");
     const std::vector<Node*> nodes = NodesInIndexOrder(db_.Hardware);
     const int passes = hasThird_ ? 3 : second_ ? 2 : 1;
@@ -394,7 +415,7 @@ class Builder {
       for (Node* node : nodes) {
         TAdapter* a = node->As<TAdapter>();
         if (!a) continue;
-        const int sa = SaTypeCode(*a, db_.Module16Zones);
+        const int sa = SaTypeCode(*a, db_.Module16Zones, variant_);
         if (sa == 0) return Fail("Присутствует неподдерживаемый конвертером тип СА"_w);
         const int record = AdapterRecordInPass(pass, sa, nextRecord);
         if (record < 0) continue;
@@ -431,7 +452,7 @@ class Builder {
   }
 
   bool Users() {
-    ListingCategory category(log_, kHeadingUsers);
+    ListingCategory category(log_, kHeadingUsers, variant_);
     Ini("[USERS]");
     // Every other user is compared in tree order; the tables give the first
     // one that matches without comparing every pair.
@@ -456,7 +477,12 @@ class Builder {
       if (!u.PinCode.empty() && !PinFormatOk(u))
         return Fail(admin ? std::string("Неправильно указан PIN-код администратора"_w)
                           : Cat("Неправильно указан PIN-код пользователя "_w, N(u.Number)));
-      if (settings_.FullConvert) {
+      if (settings_.FullConvert && legacy()) {
+        // The older program knows no duress PIN and words the clash its own way.
+        if (const int same = pins.Other(u.PinCode, self); same >= 0)
+          return Fail(Cat("PIN - код пользователя "_w, N(users_[static_cast<std::size_t>(same)].second->Number),
+                          " уже задействован"_w));
+      } else if (settings_.FullConvert) {
         const int same = pins.Other(u.PinCode, self);
         const int underDuress = duress.Other(u.PinCode, self);
         if (same >= 0 && (underDuress < 0 || same < underDuress))
@@ -469,7 +495,9 @@ class Builder {
       }
 
       const int record = u.Number - 1;
-      if (!Store(UserField::Flags, record, 1)) return false;
+      // The legacy flags say "in use" in bit 7; the access configuration's
+      // index joins them once the rights are placed.
+      if (!Store(UserField::Flags, record, legacy() ? 0x80 : 1)) return false;
       const std::string_view pin = u.PinCode;
       auto half = [&](std::size_t at) -> unsigned {
         return at < pin.size() ? static_cast<unsigned>(pin[at] - 48) & 0x0F : 0x0F;
@@ -499,19 +527,18 @@ class Builder {
           return false;
       }
 
-      std::array<byte, UserField::Rights.Size> rights{};
-      for (const TGroup* g : u.Groups) {
-        if (!g) continue;
-        const int index = GroupIndex(g);
-        if (index < 0 || index >= 128) continue;
-        rights[static_cast<std::size_t>(index / 8)] |= static_cast<byte>(1u << (index % 8));
-        if (!u.Identifier.empty())
-          if (byte* mark = Mark(g); mark && *mark != 0) *mark |= 2;
+      if (!u.Identifier.empty())
+        for (const TGroup* g : u.Groups)
+          if (byte* mark = g ? Mark(g) : nullptr; mark && *mark != 0) *mark |= 2;
+      // The legacy user record has no rights: they become access
+      // configurations after the reactions.
+      if (!legacy()) {
+        const GroupMask rights = GroupMaskOf(u);
+        for (int b = 0; b < UserField::Rights.Size; ++b)
+          if (!Store(UserField::Rights, record, rights[static_cast<std::size_t>(b)], b)) return false;
       }
-      for (int b = 0; b < UserField::Rights.Size; ++b)
-        if (!Store(UserField::Rights, record, rights[static_cast<std::size_t>(b)], b)) return false;
 
-      category.Add(ListingUserLine(u));
+      category.Add(ListingUserLine(u, variant_));
       if (!reg_.DBRegister(SectionUsers, node, node->Data, record)) return false;
       const std::string key = Cat("User_", N(record));
       Ini(key, "_Name=", u.Fio.str());
@@ -544,7 +571,7 @@ class Builder {
   // ---- keyboards and groups ------------------------------------------------
 
   bool Keyboards() {
-    ListingCategory category(log_, kHeadingKeyboards);
+    ListingCategory category(log_, kHeadingKeyboards, variant_);
     int keyboard = 0;
     int ordinal = 0;
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
@@ -567,7 +594,7 @@ class Builder {
   }
 
   bool Groups() {
-    ListingCategory category(log_, kHeadingGroups);
+    ListingCategory category(log_, kHeadingGroups, variant_);
     Ini("[GROUPS]");
     FirstTwo rooms;
     for (std::size_t i = 0; i < groups_.size(); ++i) rooms.Add(groups_[i].second->RoomNumber, static_cast<int>(i));
@@ -607,22 +634,28 @@ class Builder {
       const std::string key = Cat("Group_", N(record));
       Ini(key, "_Number=", N(*room));
       Ini(key, "_Name=", g.Name.str());
-      for (int day = 0; day < 7; ++day)
-        Ini(key, "_Time", N(day + 1), "1=", g.GuardFrom[static_cast<std::size_t>(day)].str());
-      for (int day = 0; day < 7; ++day)
-        Ini(key, "_Time", N(day + 1), "2=", g.GuardTo[static_cast<std::size_t>(day)].str());
-      for (int day = 0; day < 7; ++day) Ini(key, "_Day", N(day + 1), "=", N(g.DayOff[static_cast<std::size_t>(day)]));
-      Ini(key, "_Long=", N(g.LongGuard));
-      Ini(key, "_Lock=", N(g.GuardLock));
-      Ini(key, "_Part=", N(g.PartialSet));
-      Ini(key, "_Auto=", N(g.AutoAlarm));
-      Ini(key, "_Text=", g.LongGuardNote.str());
-      Ini(key, "_AlarmMin=", N(g.AlarmDelayMin));
-      Ini(key, "_AlarmSec=", N(g.AlarmDelaySec));
+      if (!legacy()) GroupScheduleIni(key, g);
       if (!Handled(ordinal)) return false;
     }
     category.Close();
     return true;
+  }
+
+  // The keys that serve the monitoring centre's database only; the legacy
+  // groups have no such fields.
+  void GroupScheduleIni(const std::string& key, const TGroup& g) {
+    for (int day = 0; day < 7; ++day)
+      Ini(key, "_Time", N(day + 1), "1=", g.GuardFrom[static_cast<std::size_t>(day)].str());
+    for (int day = 0; day < 7; ++day)
+      Ini(key, "_Time", N(day + 1), "2=", g.GuardTo[static_cast<std::size_t>(day)].str());
+    for (int day = 0; day < 7; ++day) Ini(key, "_Day", N(day + 1), "=", N(g.DayOff[static_cast<std::size_t>(day)]));
+    Ini(key, "_Long=", N(g.LongGuard));
+    Ini(key, "_Lock=", N(g.GuardLock));
+    Ini(key, "_Part=", N(g.PartialSet));
+    Ini(key, "_Auto=", N(g.AutoAlarm));
+    Ini(key, "_Text=", g.LongGuardNote.str());
+    Ini(key, "_AlarmMin=", N(g.AlarmDelayMin));
+    Ini(key, "_AlarmSec=", N(g.AlarmDelaySec));
   }
 
   // ---- slots ---------------------------------------------------------------
@@ -649,7 +682,7 @@ class Builder {
   }
 
   bool Zones() {
-    ListingCategory category(log_, kHeadingZones);
+    ListingCategory category(log_, kHeadingZones, variant_);
     Ini("[ZONES]");
     int z = 0;
     int ordinal = 0;
@@ -690,7 +723,7 @@ class Builder {
   }
 
   bool SetInputs() {
-    ListingCategory category(log_, kHeadingSetInputs);
+    ListingCategory category(log_, kHeadingSetInputs, variant_);
     int i = 0;
     int ordinal = 0;
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
@@ -720,7 +753,7 @@ class Builder {
   }
 
   bool Readers() {
-    ListingCategory category(log_, kHeadingReaders);
+    ListingCategory category(log_, kHeadingReaders, variant_);
     int t = 0;
     int ordinal = 0;
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
@@ -755,8 +788,10 @@ class Builder {
   }
 
   bool Outputs() {
-    ListingCategory category(log_, kHeadingOutputs);
-    Ini("[OUTPUTS]");
+    ListingCategory category(log_, kHeadingOutputs, variant_);
+    // The legacy INI file describes no outputs.
+    const bool outputsIni = !legacy();
+    if (outputsIni) Ini("[OUTPUTS]");
     int next = 1;
     int ordinal = 0;
     const std::vector<RegistryEntry> adapters = reg_.Entries(SectionAdapters);
@@ -776,7 +811,7 @@ class Builder {
         Node* child = SlotChild<TOutput>(entry.node, slot);
         if (const TOutput* o = child ? child->As<TOutput>() : nullptr) {
           unsigned flags = 1;
-          if (n == 0 && o->Inverse == 1) flags |= 0x02;
+          if (n == 0 && o->Inverse == 1 && !legacy()) flags |= 0x02;  // no inversion in the older panels
           if (o->AlarmToOpen) flags |= 0x20;
           if (o->AlarmToNorma) flags |= 0x40;
           if (o->ForGroups) flags |= 0x80;
@@ -786,11 +821,13 @@ class Builder {
             return false;
           if (!reg_.DBRegister(SectionOutputs, child, child->Data, n)) return false;
           line += ", задействован"_w;
-          const std::string key = Cat("Output_", N(n));
-          Ini(key, "_Device=", N(entry.number));
-          Ini(key, "_InDevice=", N(o->Number - 1));
-          Ini(key, "_Name=", o->Name.str());
-          Ini(key, "_Location=", o->Location.str());
+          if (outputsIni) {
+            const std::string key = Cat("Output_", N(n));
+            Ini(key, "_Device=", N(entry.number));
+            Ini(key, "_InDevice=", N(o->Number - 1));
+            Ini(key, "_Name=", o->Name.str());
+            Ini(key, "_Location=", o->Location.str());
+          }
         }
         category.Add(std::move(line));
         if (!Handled(ordinal)) return false;
@@ -815,7 +852,7 @@ class Builder {
       if (!put(ppk_->ReactionPower, AdapterField::PowerReaction, 0) ||
           !put(ppk_->ReactionTamper, PanelField::TamperReaction, 0) ||
           !put(ppk_->Reaction220V, PanelField::Off220VReaction, 0) ||
-          !put(ppk_->ReactionCapture, PanelField::CaptureReaction, 0))
+          (!legacy() && !put(ppk_->ReactionCapture, PanelField::CaptureReaction, 0)))
         return false;
       for (const RegistryEntry& e : reg_.Entries(SectionAdapters)) {
         const TAdapter& a = std::get<TAdapter>(*e.element);
@@ -838,6 +875,34 @@ class Builder {
       }
       if (host_.ConvertCancelled()) return false;
     }
+    return true;
+  }
+
+  // ---- access configurations (legacy) ---------------------------------------
+
+  // Every user, in the order of the users' numbering, gets the configuration
+  // of his groups; then the listing shows who shares which.
+  bool UserRights() {
+    AccessConfigurations configurations;
+    std::vector<std::vector<int>> sharing;  // by configuration: its users' numbers
+    ListingCategory access(log_, kHeadingUserAccess, variant_);
+    int ordinal = 0;
+    for (const RegistryEntry& e : reg_.Entries(SectionUsers)) {
+      const TUser& u = std::get<TUser>(*e.element);
+      const GroupMask mask = GroupMaskOf(u);
+      const int k = AddRights(host_, image_, configurations, e.number, mask);
+      if (k < 0) return false;
+      if (static_cast<std::size_t>(k) >= sharing.size()) sharing.resize(static_cast<std::size_t>(k) + 1);
+      sharing[static_cast<std::size_t>(k)].push_back(u.Number);
+      access.Add(ListingUserAccessLine(u, k, GroupNumbersOf(mask)));
+      if (!Handled(ordinal)) return false;
+    }
+    access.Close();
+    if (configurations.Masks.empty()) return true;
+    ListingCategory list(log_, kHeadingConfigurations, variant_);
+    for (std::size_t k = 0; k < configurations.Masks.size(); ++k)
+      list.Add(ListingConfigurationLine(static_cast<int>(k), sharing[k], GroupNumbersOf(configurations.Masks[k])));
+    list.Close();
     return true;
   }
 
@@ -874,7 +939,12 @@ int AdapterRecordInPass(int pass, int sa, int& nextBusRecord) {
   return -1;
 }
 
-int SaTypeCode(const TAdapter& a, bool module16Zones) {
+int SaTypeCode(const TAdapter& a, bool module16Zones, Variant variant) {
+  // The older panels know the codes up to 15 only.
+  if (variant == Variant::Legacy) {
+    const int code = SaTypeCode(a, module16Zones, Variant::Current);
+    return code > 15 ? 0 : code;
+  }
   if (a.Placement == 0) {
     switch (a.DeviceType) {
       case 0: return module16Zones ? 2 : 1;

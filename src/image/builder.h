@@ -45,8 +45,9 @@ std::string SelectedProtocolText(const Workspace& ws);
 // export off.
 BuildSettings SettingsFromEditor(const Workspace& ws);
 
-// The adapter's SA type code (byte 16 of its record), 0 when it has none.
-int SaTypeCode(const TAdapter& adapter, bool module16Zones);
+// The adapter's SA type code (byte 16 of its record), 0 when it has none
+// (the legacy panels have none above 15).
+int SaTypeCode(const TAdapter& adapter, bool module16Zones, Variant variant = Variant::Current);
 // The adapter record of an adapter of SA type `sa` in module pass `pass`
 // (0 the base module and the bus, 1 the second module, 2 the third), or -1
 // when that pass leaves it out. Pass 0 hands out nextBusRecord and counts it on.

@@ -35,9 +35,10 @@ bool ShapeOk(const Database& db) {
 }
 
 // A group's members and its keyboard reference; sets whether it has no
-// device to arm it.
-bool GroupOk(Host& host, const Node& node, const TGroup& group, bool& noArmingDevice) {
-  if (group.Number > 128) return GroupFail(host, group, " - неправильный номер группы"_w);
+// device to arm it. The legacy program does not look at the group's number.
+bool GroupOk(Host& host, Variant variant, const Node& node, const TGroup& group, bool& noArmingDevice) {
+  if (variant == Variant::Current && group.Number > 128)
+    return GroupFail(host, group, " - неправильный номер группы"_w);
   if (node.Children.empty()) return GroupFail(host, group, " пуста"_w);
   bool inputs = false;
   for (const auto& child : node.Children) {
@@ -54,10 +55,25 @@ bool GroupOk(Host& host, const Node& node, const TGroup& group, bool& noArmingDe
   return true;
 }
 
-bool ProtocolSupported(byte p) { return p != 9 && p != 13 && p <= 14; }
+bool ProtocolSupported(Variant variant, byte p) {
+  if (variant == Variant::Legacy) return p <= 10;
+  return p != 9 && p != 13 && p <= 14;
+}
+
+// The legacy card has no restart or network fields, and takes the telephone
+// numbers and the SIM PIN as they are typed.
+bool LegacyPanelCardOk(const TPPK& c) {
+  switch (c.Protocol) {
+    case 7: return c.SrpNumber.size() == 14;
+    case 8: return !c.PcnMobileNumber.empty() && !c.SmsCenterNumber.empty() && !c.CardPinCode.empty();
+    case 10: return !c.RadioAddressPco.empty() && !c.RadioAddressPpk.empty();
+    default: return true;
+  }
+}
 
 // The panel card's fields that the protocol needs.
-bool PanelCardOk(const TPPK& c) {
+bool PanelCardOk(Variant variant, const TPPK& c) {
+  if (variant == Variant::Legacy) return LegacyPanelCardOk(c);
   const byte p = c.Protocol;
   if (p == 2 || p == 7) {
     if (c.PcoDbNumber < 1 || c.PcoDbNumber > 1000) return false;
@@ -105,14 +121,14 @@ std::optional<CheckedDatabase> CheckDatabase(const Database& db, Host& host) {
   out.NoArmingDevice.resize(out.Groups.size());
   for (std::size_t i = 0; i < out.Groups.size(); ++i) {
     bool noArmingDevice = false;
-    if (!GroupOk(host, *out.Groups[i].first, *out.Groups[i].second, noArmingDevice)) return std::nullopt;
+    if (!GroupOk(host, db.variant, *out.Groups[i].first, *out.Groups[i].second, noArmingDevice)) return std::nullopt;
     out.NoArmingDevice[i] = noArmingDevice;
   }
-  if (!ProtocolSupported(out.Panel->Protocol)) {
+  if (!ProtocolSupported(db.variant, out.Panel->Protocol)) {
     Fail(host, "Неподдерживаемый конвертером режим работы ППК."_w);
     return std::nullopt;
   }
-  if (!PanelCardOk(*out.Panel)) {
+  if (!PanelCardOk(db.variant, *out.Panel)) {
     Fail(host, "Неполная база данных, неправильно или неполностью заполнена карточка ППК"_w);
     return std::nullopt;
   }
@@ -120,7 +136,8 @@ std::optional<CheckedDatabase> CheckDatabase(const Database& db, Host& host) {
 }
 
 void UseDefaultCardPinCode(TPPK& panel, Variant variant) {
-  if (panel.Protocol == 8) panel.CardPinCode = TPPK(variant).CardPinCode;
+  // The legacy card edits the SIM PIN: what was entered is what is written.
+  if (variant == Variant::Current && panel.Protocol == 8) panel.CardPinCode = TPPK(variant).CardPinCode;
 }
 
 }  // namespace velkor

@@ -27,8 +27,9 @@ struct CheckedDatabase {
 // "Ошибка конвертирования базы данных") and gives nothing.
 [[nodiscard]] std::optional<CheckedDatabase> CheckDatabase(const Database& db, Host& host);
 
-// Under protocol 8 the panel keeps the SIM PIN of a new panel: the card does
-// not edit it. Both builds set it once their checks have passed.
+// Under protocol 8 the current panel keeps the SIM PIN of a new panel: its
+// card does not edit it. Both builds set it once their checks have passed;
+// the legacy program keeps the PIN its card took.
 void UseDefaultCardPinCode(TPPK& panel, Variant variant);
 
 // The children of a node that carry a T, with their nodes.

@@ -401,7 +401,7 @@ class ImageReader {
       o.ReactionKind = reaction & 0x0F;
       o.ReactionTime = (reaction >> 4) & 7;
       o.ReactionWait = Byte(OutputField::WaitToReaction, r);
-      o.Inverse = (flags >> 1) & 1;
+      if (!legacy()) o.Inverse = (flags >> 1) & 1;  // the older outputs cannot be inverted
       o.AlarmToOpen = (flags >> 5) & 1;
       o.AlarmToNorma = (flags >> 6) & 1;
       if (flags & 0x80) {

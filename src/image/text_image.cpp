@@ -151,7 +151,7 @@ class TextBuilder {
   bool Devices() {
     host_.ConvertPosition(20);
     host_.ConvertStep("Создание структур адаптеров..."_w);
-    ListingCategory category(ws_.exportLog, kHeadingDevices);
+    ListingCategory category(ws_.exportLog, kHeadingDevices, ws_.variant);
     const std::vector<Node*> nodes = NodesInIndexOrder(db_.Hardware);
     int next = 0;
     for (int walk = 0; walk < (hasThird_ ? 3 : 2); ++walk) {
@@ -179,7 +179,7 @@ class TextBuilder {
   bool Users() {
     host_.ConvertPosition(40);
     host_.ConvertStep("Создание структур пользователей..."_w);
-    ListingCategory category(ws_.exportLog, kHeadingUsers);
+    ListingCategory category(ws_.exportLog, kHeadingUsers, ws_.variant);
     for (const auto& [node, user] : users_) {
       if (Cancelled()) return false;
       const int record = user->Number - 1;
@@ -202,7 +202,7 @@ class TextBuilder {
   bool Groups() {
     host_.ConvertPosition(60);
     host_.ConvertStep("Создание структур групп..."_w);
-    ListingCategory category(ws_.exportLog, kHeadingGroups);
+    ListingCategory category(ws_.exportLog, kHeadingGroups, ws_.variant);
     for (const auto& [node, group] : groups_) {
       if (Cancelled()) return false;
       const std::string number = N(group->Number);
@@ -247,7 +247,7 @@ class TextBuilder {
   bool Zones() {
     host_.ConvertPosition(80);
     host_.ConvertStep("Создание структур шлейфов..."_w);
-    ListingCategory category(ws_.exportLog, kHeadingZones);
+    ListingCategory category(ws_.exportLog, kHeadingZones, ws_.variant);
     int slot = 0;
     const std::vector<RegistryEntry> devices = ws_.registry.Entries(SectionAdapters);
     for (const RegistryEntry& entry : devices) {
