@@ -27,9 +27,14 @@ inline std::string U(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
 
 class BuildFixture : public ::testing::Test {
  public:
+  // The program whose build is tested.
+  virtual Variant TestVariant() const { return Variant::Current; }
+  bool Legacy() const { return TestVariant() == Variant::Legacy; }
+
   // Panel, base module (8 zones), keyboard module, administrator 1 with a
   // PIN, group 1 with room number "1" and zone 1 of the base module.
   void SetUp() override {
+    ws = Workspace(TestVariant());
     ASSERT_TRUE(CreateNewDB(ws.db, host));
     admin = AddUserNode(db(), 1).As<TUser>();
     admin->PinCode = "123456";
@@ -59,14 +64,14 @@ class BuildFixture : public ::testing::Test {
   }
 
   std::uint8_t At(int section, int record, int byte) const {
-    const int at = ImageOffset(Variant::Current, section, record, byte);
+    const int at = ImageOffset(TestVariant(), section, record, byte);
     EXPECT_GE(at, 0);
     return at < 0 ? 0 : ImageMade()[static_cast<std::size_t>(at)];
   }
   // `count` bytes from byte `from` of the record on, running into the
   // records that follow.
   std::vector<int> Bytes(int section, int record, int from, int count) const {
-    const int at = ImageOffset(Variant::Current, section, record, 0);
+    const int at = ImageOffset(TestVariant(), section, record, 0);
     EXPECT_GE(at, 0);
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(ImageMade()[static_cast<std::size_t>(at + from + i)]);
@@ -125,5 +130,16 @@ class BuildFixture : public ::testing::Test {
   Node* group1 = nullptr;
   Node* zone1 = nullptr;
 };
+
+// A fixture run once for each program: the current one and the legacy one.
+template <class Fixture>
+class ForBothVariants : public Fixture, public ::testing::WithParamInterface<Variant> {
+ public:
+  Variant TestVariant() const override { return GetParam(); }
+};
+
+inline std::string VariantName(const ::testing::TestParamInfo<Variant>& info) {
+  return info.param == Variant::Legacy ? "Legacy" : "Current";
+}
 
 }  // namespace velkor::testing

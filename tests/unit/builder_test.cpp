@@ -11,6 +11,10 @@ namespace {
 
 using Bytes_ = std::vector<int>;
 
+// The builds both programs share.
+using VariantBuild = ForBothVariants<BuildFixture>;
+INSTANTIATE_TEST_SUITE_P(Programs, VariantBuild, ::testing::Values(Variant::Current, Variant::Legacy), VariantName);
+
 TEST_F(BuildFixture, SmallestDatabaseFillsEveryRecordKind) {
   ASSERT_TRUE(Build()) << LastMessage();
   EXPECT_TRUE(Messages().empty());
@@ -48,7 +52,7 @@ TEST_F(BuildFixture, SmallestDatabaseFillsEveryRecordKind) {
   EXPECT_EQ(built.Registry.Entries(SectionOutputs).size(), 0u);
 }
 
-TEST_F(BuildFixture, ArmingDeviceQuestions) {
+TEST_P(VariantBuild, ArmingDeviceQuestions) {
   const std::string question = "Группа 1 не содержит устройства взятия/снятия\rПродолжить конвертирование?";
   // No arming device and no identifier: asked after the users and again after the TM inputs.
   ASSERT_TRUE(Build());
@@ -76,7 +80,7 @@ TEST_F(BuildFixture, ArmingDeviceQuestions) {
   // A TM input serving all groups spares the second.
   host = ScriptedHost{};
   user.As<TUser>()->Identifier = "";
-  Node& reader = Device(8, 3);
+  Node& reader = Device(7, 3);
   AddIDReaderNode(db(), reader, 1, nullptr);
   ASSERT_TRUE(Build());
   EXPECT_EQ(Questions(), 1);
@@ -88,7 +92,7 @@ TEST_F(BuildFixture, ArmingDeviceQuestions) {
   EXPECT_EQ(Questions(), 0);
 }
 
-TEST_F(BuildFixture, CancelEndsWithoutMessage) {
+TEST_P(VariantBuild, CancelEndsWithoutMessage) {
   host.cancelAtPoll = 1;
   EXPECT_FALSE(Build());
   EXPECT_TRUE(Messages().empty());
@@ -145,7 +149,7 @@ TEST_F(BuildFixture, PanelRecordByProtocol) {
   EXPECT_EQ(Bytes(SectionPanel, 0, 56, 2), (Bytes_{0, 0}));
 }
 
-TEST_F(BuildFixture, GroupFlagsInputsAndKeyboards) {
+TEST_P(VariantBuild, GroupFlagsInputsAndKeyboards) {
   // Group 1: SET input and TM input, AND mode, no keyboard access.
   group(group1).AndMode = 1;
   AddSetInputNode(db(), *db().BaseModuleNode, 1, *group1);
@@ -181,7 +185,7 @@ TEST_F(BuildFixture, GroupFlagsInputsAndKeyboards) {
   EXPECT_EQ(Bytes(SectionAdapters, 1, 11, 2), (Bytes_{0, 3}));       // readers 0..2
 }
 
-TEST_F(BuildFixture, UserPinIdentifierAndRights) {
+TEST_P(VariantBuild, UserPinIdentifierAndRights) {
   admin->PinCode = "12345678";
   admin->Identifier = "0123456789ABCDEF";
   Node* group9 = &GroupNode(db(), 9);
@@ -195,17 +199,30 @@ TEST_F(BuildFixture, UserPinIdentifierAndRights) {
   TUser& nopin = *AddUserNode(db(), 3).As<TUser>();
 
   ASSERT_TRUE(Build()) << LastMessage();
+  // In use: bit 0 of the current flags; bit 7 of the legacy ones, beside the
+  // index of the user's access configuration (tree order: 1, 3, 128).
+  const int inUse = Legacy() ? 0x80 : 1;
   EXPECT_EQ(Bytes(SectionUsers, 0, 0, 13),
-            (Bytes_{1, 0x12, 0x34, 0x56, 0x78, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}));
-  EXPECT_EQ(Bytes(SectionUsers, 0, 13, 3), (Bytes_{0x01, 0x01, 0}));  // groups 1 and 9
+            (Bytes_{inUse, 0x12, 0x34, 0x56, 0x78, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}));
   EXPECT_EQ(Bytes(SectionUsers, 127, 0, 13),
-            (Bytes_{1, 0x98, 0x76, 0x5F, 0xFF, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}));
-  EXPECT_EQ(Bytes(SectionUsers, 2, 0, 6), (Bytes_{1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+            (Bytes_{inUse | (Legacy() ? 1 : 0), 0x98, 0x76, 0x5F, 0xFF, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC,
+                    0xFE}));
+  EXPECT_EQ(Bytes(SectionUsers, 2, 0, 6), (Bytes_{inUse | (Legacy() ? 1 : 0), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(nopin.Number, 3);
-  EXPECT_EQ(Bytes(SectionUsers, 1, 0, 29), Bytes_(29, 0));
+  const int recordSize = Legacy() ? 13 : 29;
+  EXPECT_EQ(Bytes(SectionUsers, 1, 0, recordSize), Bytes_(static_cast<std::size_t>(recordSize), 0));
+  // Groups 1 and 9: in the user's record, or in access configuration 0
+  // (users 3 and 128, allowed nothing, share configuration 1).
+  if (Legacy()) {
+    EXPECT_EQ(Bytes(SectionAccess, 0, 0, 3), (Bytes_{0x01, 0x01, 0}));
+    EXPECT_EQ(Bytes(SectionAccess, 1, 0, 16), Bytes_(16, 0));
+    EXPECT_EQ(At(SectionAccess, 2, 0), 0);
+  } else {
+    EXPECT_EQ(Bytes(SectionUsers, 0, 13, 3), (Bytes_{0x01, 0x01, 0}));
+  }
 }
 
-TEST_F(BuildFixture, OutputRecordsAndReactions) {
+TEST_P(VariantBuild, OutputRecordsAndReactions) {
   Node& uk = AddOutputNode(db(), *db().BaseModuleNode, 1);
   Node& relays = Device(5, 2);
   std::vector<TOutput*> out{uk.As<TOutput>()};
@@ -236,7 +253,9 @@ TEST_F(BuildFixture, OutputRecordsAndReactions) {
   group(group1).ReactionSet = out[3];
 
   ASSERT_TRUE(Build()) << LastMessage();
-  EXPECT_EQ(Bytes(SectionOutputs, 0, 0, 4), (Bytes_{0x03, 0, 0x7F, 200}));
+  // The legacy outputs cannot be inverted, nor does the legacy panel have a
+  // capture reaction.
+  EXPECT_EQ(Bytes(SectionOutputs, 0, 0, 4), (Bytes_{Legacy() ? 0x01 : 0x03, 0, 0x7F, 200}));
   EXPECT_EQ(Bytes(SectionOutputs, 1, 0, 4), (Bytes_{0x01, 1, 0, 0}));
   EXPECT_EQ(Bytes(SectionOutputs, 2, 0, 4), (Bytes_{0x61, 1, 0, 0}));
   EXPECT_EQ(Bytes(SectionOutputs, 3, 0, 4), (Bytes_{0x81, 1, 0x1F, 0}));
@@ -245,7 +264,7 @@ TEST_F(BuildFixture, OutputRecordsAndReactions) {
 
   EXPECT_EQ(Bytes(SectionZones, 0, 4, 4), (Bytes_{3, 3, 0, 0}));
   EXPECT_EQ(Bytes(SectionPanel, 0, 0, 2), (Bytes_{2, 5}));
-  EXPECT_EQ(At(SectionPanel, 0, 66), 2);
+  EXPECT_EQ(At(SectionPanel, 0, 66), Legacy() ? 0 : 2);
   EXPECT_EQ(At(SectionAdapters, 0, 21), 4);  // record 3 beats record 0
   EXPECT_EQ(Bytes(SectionAdapters, 1, 13, 2), (Bytes_{5, 2}));
   EXPECT_EQ(At(SectionGroups, 0, 5), 4);
@@ -260,10 +279,14 @@ TEST_F(BuildFixture, OutputRecordsAndReactions) {
 // ---- the check table and the numbering messages ----------------------------
 
 class BuildFailures;
+// The legacy program stops with the same message unless a case says
+// otherwise; nullptr: it builds.
+inline const char* const kSameMessage = "(the current program's message)";
 struct FailureCase {
   const char* name;
   std::function<void(BuildFailures&)> change;
   const char* message;  // UTF-8
+  const char* legacyMessage = kSameMessage;
 };
 
 class BuildFailures : public BuildFixture {
@@ -271,16 +294,21 @@ class BuildFailures : public BuildFixture {
   void Expect(const FailureCase& c) {
     SCOPED_TRACE(c.name);
     TearDown();
-    ws = Workspace{};
+    ws = Workspace(TestVariant());
     host = ScriptedHost{};
     settings = BuildSettings{};
     settings.IniExport = true;
     SetUp();
     c.change(*this);
+    const char* message = Legacy() && c.legacyMessage != kSameMessage ? c.legacyMessage : c.message;
+    if (!message) {
+      EXPECT_TRUE(Build()) << LastMessage();
+      return;
+    }
     EXPECT_FALSE(Build());
     auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], c.message);
+    EXPECT_EQ(messages[0], message);
     EXPECT_EQ(U(host.messages()[0].title), "Ошибка конвертирования базы данных");
     EXPECT_EQ(host.messages()[0].icon, MessageIcon::Error);
   }
@@ -298,7 +326,11 @@ class BuildFailures : public BuildFixture {
   }
 };
 
-TEST_F(BuildFailures, CheckTable) {
+using VariantBuildFailures = ForBothVariants<BuildFailures>;
+INSTANTIATE_TEST_SUITE_P(Programs, VariantBuildFailures, ::testing::Values(Variant::Current, Variant::Legacy),
+                         VariantName);
+
+TEST_P(VariantBuildFailures, CheckTable) {
   const char* card = "Неполная база данных, неправильно или неполностью заполнена карточка ППК";
   const FailureCase cases[] = {
       {"no RS-485 node", [](BuildFailures& f) { f.ws.db.Rs485Node = nullptr; },
@@ -317,7 +349,9 @@ TEST_F(BuildFailures, CheckTable) {
          DetachNode(f.ws.db.Rooms, *f.group1);
        },
        "Неполная база данных, отсутствуют группы"},
-      {"group number", [](BuildFailures& f) { f.Group(129, "5"); }, "Группа 129 - неправильный номер группы"},
+      // The legacy program does not look at the number: the record is refused.
+      {"group number", [](BuildFailures& f) { f.Group(129, "5"); }, "Группа 129 - неправильный номер группы",
+       "Ошибка номера записи или размера структуры при записи FLASH"},
       {"empty group", [](BuildFailures& f) { GroupNode(f.ws.db, 2); }, "Группа 2 пуста"},
       {"foreign child",
        [](BuildFailures& f) {
@@ -332,7 +366,8 @@ TEST_F(BuildFailures, CheckTable) {
          f.group(f.group1).Keyboards[4] = f.ws.db.KeyboardModuleNode->As<TAdapter>();
        },
        "Группа 1 содержит ошибку в ссылке на клавиатуру"},
-      {"protocol 9", [](BuildFailures& f) { f.ppk().Protocol = 9; }, "Неподдерживаемый конвертером режим работы ППК."},
+      {"protocol 9", [](BuildFailures& f) { f.ppk().Protocol = 9; }, "Неподдерживаемый конвертером режим работы ППК.",
+       nullptr},
       {"protocol 13", [](BuildFailures& f) { f.ppk().Protocol = 13; },
        "Неподдерживаемый конвертером режим работы ППК."},
       {"protocol 15", [](BuildFailures& f) { f.ppk().Protocol = 15; },
@@ -342,7 +377,7 @@ TEST_F(BuildFailures, CheckTable) {
          f.ppk().Protocol = 2;
          f.ppk().PcoDbNumber = 1001;
        },
-       card},
+       card, nullptr},
       {"protocol 7 net number",
        [](BuildFailures& f) {
          f.ppk().Protocol = 7;
@@ -354,13 +389,13 @@ TEST_F(BuildFailures, CheckTable) {
          f.ppk().Protocol = 2;
          f.ppk().RadioWaitTime = 60001;
        },
-       card},
+       card, nullptr},
       {"protocol 12 time-out",
        [](BuildFailures& f) {
          f.ppk().Protocol = 12;
          f.ppk().ConnectTimeOut = 4;
        },
-       card},
+       card, "Неподдерживаемый конвертером режим работы ППК."},
       {"protocol 8 phone length",
        [](BuildFailures& f) {
          f.ppk().Protocol = 8;
@@ -386,7 +421,7 @@ TEST_F(BuildFailures, CheckTable) {
          f.ppk().Protocol = 11;
          f.ppk().SrpNumber = "1234567890123";
        },
-       card},
+       card, "Неподдерживаемый конвертером режим работы ППК."},
       {"centre address 0",
        [](BuildFailures& f) {
          f.ppk().Protocol = 10;
@@ -450,15 +485,16 @@ TEST_F(BuildFailures, CheckTable) {
        "Неправильно указан PIN-код администратора"},
       {"user PIN of 3 digits", [](BuildFailures& f) { f.User(2, "123"); }, "Неправильно указан PIN-код пользователя 2"},
       {"same PIN", [](BuildFailures& f) { f.User(2, "123456"); },
-       "PIN-код пользователя 1\rсовпадает с PIN-кодом пользоватея 2"},
+       "PIN-код пользователя 1\rсовпадает с PIN-кодом пользоватея 2", "PIN - код пользователя 2 уже задействован"},
+      // The legacy program knows no duress PIN.
       {"duress PIN", [](BuildFailures& f) { f.User(2, "123455"); },
-       "PIN-код пользователя 1\rсовпадает с PIN-кодом \"по принуждению\" пользоватея 2"},
+       "PIN-код пользователя 1\rсовпадает с PIN-кодом \"по принуждению\" пользоватея 2", nullptr},
       {"duress PIN wraps 9 to 0",
        [](BuildFailures& f) {
          f.admin->PinCode = "123450";
          f.User(2, "123459");
        },
-       "PIN-код пользователя 1\rсовпадает с PIN-кодом \"по принуждению\" пользоватея 2"},
+       "PIN-код пользователя 1\rсовпадает с PIN-кодом \"по принуждению\" пользоватея 2", nullptr},
       {"administrator identifier length", [](BuildFailures& f) { f.admin->Identifier = "0123"; },
        "Неправильно указан код идентификатора администратора"},
       {"user identifier not hexadecimal", [](BuildFailures& f) { f.User(2, "").Identifier = "000000000000000G"; },
@@ -483,7 +519,7 @@ TEST_F(BuildFailures, CheckTable) {
   for (const auto& c : cases) Expect(c);
 }
 
-TEST_F(BuildFailures, FullCheckOffAcceptsSharedPinsIdentifiersAndRooms) {
+TEST_P(VariantBuildFailures, FullCheckOffAcceptsSharedPinsIdentifiersAndRooms) {
   settings.FullConvert = false;
   User(2, "123456").Identifier = "00000000000000AB";
   User(3, "123455").Identifier = "00000000000000AB";
@@ -491,42 +527,43 @@ TEST_F(BuildFailures, FullCheckOffAcceptsSharedPinsIdentifiersAndRooms) {
   EXPECT_TRUE(Build()) << LastMessage();
 }
 
-TEST_F(BuildFailures, BusDeviceSerialNumbers) {
+TEST_P(VariantBuildFailures, BusDeviceSerialNumbers) {
+  // What each program makes of a serial: taken, refused, or (legacy) a
+  // device type it does not know.
+  enum Outcome { Ok, Refused, NoType };
   struct Case {
     byte type;
     dword low;
-    bool ok;
+    Outcome current, legacy;
   };
   const Case cases[] = {
-      {1, 21001, true}, {1, 21000, false}, {1, 22001, false}, {1, 0, false},    {0, 20999, true}, {2, 40010, true},
-      {3, 41100, true}, {4, 22001, true},  {5, 23001, true},  {6, 24001, true}, {7, 25001, true}, {7, 27001, true},
-      {7, 28001, true}, {7, 26001, false}, {8, 26001, true},  {9, 42001, true}, {9, 4201, false}, {5, 6001, false},
+      {1, 21001, Ok, Ok},           {1, 21000, Refused, Refused}, {1, 22001, Refused, Refused},
+      {1, 0, Refused, Refused},     {0, 20999, Ok, Ok},           {2, 40010, Ok, Ok},
+      {3, 41100, Ok, Ok},           {4, 22001, Ok, Ok},           {5, 23001, Ok, Ok},
+      {6, 24001, Ok, Ok},           {7, 25001, Ok, Ok},           {7, 27001, Ok, Refused},
+      {7, 28001, Ok, Refused},      {7, 26001, Refused, Refused}, {8, 26001, Ok, NoType},
+      {9, 42001, Ok, NoType},       {9, 4201, Refused, NoType},   {5, 6001, Refused, Refused},
   };
   for (const Case& c : cases) {
-    const std::string label = U(CatalogueLabel(CataloguesFor(Variant::Current).Devices, c.type));
-    const std::string name = label + " " + std::to_string(c.low);
+    const std::string label = U(CatalogueLabel(CataloguesFor(TestVariant()).Devices, c.type));
+    const std::string name = std::to_string(c.type) + " " + std::to_string(c.low);
+    auto message = [&](Outcome o) -> std::string {
+      if (o == Refused) return "Ошибка серийного номера адаптера 05 > " + label;
+      return o == NoType ? "Присутствует неподдерживаемый конвертером тип СА" : "";
+    };
+    const std::string current = message(c.current), legacy = message(c.legacy);
     auto change = [&c](BuildFailures& f) {
       Node& d = AddBusDeviceNode(f.ws.db, c.type, 5);
       d.As<TAdapter>()->SerialNumber = (3u << 16) | c.low;
     };
-    if (c.ok) {
-      SCOPED_TRACE(name);
-      TearDown();
-      ws = Workspace{};
-      host = ScriptedHost{};
-      SetUp();
-      change(*this);
-      EXPECT_TRUE(Build()) << LastMessage();
-    } else {
-      const std::string message = "Ошибка серийного номера адаптера 05 > " + label;
-      Expect({name.c_str(), change, message.c_str()});
-    }
+    Expect({name.c_str(), change, c.current == Ok ? nullptr : current.c_str(),
+            c.legacy == Ok ? nullptr : legacy.c_str()});
   }
 }
 
 // An element that sits in no slot of its own would be missing from the image,
 // and so would every reaction that names it: the build stops and names it.
-TEST_F(BuildFailures, ElementsOutsideTheirSlots) {
+TEST_P(VariantBuildFailures, ElementsOutsideTheirSlots) {
   const FailureCase cases[] = {
       {"output beyond its device, named by a zone and the panel",
        [](BuildFailures& f) {
@@ -551,7 +588,8 @@ TEST_F(BuildFailures, ElementsOutsideTheirSlots) {
          d.As<TAdapter>()->SerialNumber = 27001;
          AddIDReaderNode(f.ws.db, d, 2, nullptr);
        },
-       "Неправильный номер 2 у элемента C485 > 06 > ТМ |ЧТР|ЧТБ > TM вход"},
+       "Неправильный номер 2 у элемента C485 > 06 > ТМ |ЧТР|ЧТБ > TM вход",
+       "Ошибка серийного номера адаптера 06 > Ворсан - ЧТ0"},
       {"zone without a type", [](BuildFailures& f) { f.zone1->As<TZone>()->ZoneType = 0; },
        "Не указан тип элемента ППК > Ворсан - БМ8 > 01 > Шлейф"},
   };
@@ -569,7 +607,7 @@ TEST_F(BuildFixture, TmReaderSerial27HasOneInput) {
   EXPECT_EQ(At(SectionIDReaders, 1, 1), 0);
 }
 
-TEST_F(BuildFailures, ZoneSlotsBeyond128) {
+TEST_P(VariantBuildFailures, ZoneSlotsBeyond128) {
   Expect({"136 zone slots",
           [](BuildFailures& f) {
             f.base().ZonesTotal = 16;
@@ -581,7 +619,7 @@ TEST_F(BuildFailures, ZoneSlotsBeyond128) {
   EXPECT_EQ(Bytes(SectionAdapters, 15, 3, 2), (Bytes_{0, 0}));
 }
 
-TEST_F(BuildFailures, SlotLimits) {
+TEST_P(VariantBuildFailures, SlotLimits) {
   const FailureCase cases[] = {
       {"65 output slots",
        [](BuildFailures& f) {
@@ -606,7 +644,7 @@ TEST_F(BuildFailures, SlotLimits) {
   for (const auto& c : cases) Expect(c);
 }
 
-TEST_F(BuildFixture, ThirtyOneDevicesFillAdapterRecords) {
+TEST_P(VariantBuild, ThirtyOneDevicesFillAdapterRecords) {
   for (byte n = 1; n <= 31; ++n) Device(2, n);
   AddModuleNode(db(), 4);
   settings.Controller = true;
@@ -629,21 +667,27 @@ TEST_F(BuildFixture, ThirtyOneDevicesFillAdapterRecords) {
 }
 
 TEST_F(BuildFixture, SaAndKeyboardTypeCodes) {
+  // The legacy panels know no SA type above 15: those types have no code.
   struct Case {
     byte placement, type;
     int sa8, sa16, keyboard8, keyboard16;
+    bool legacyCode;
   };
   const Case cases[] = {
-      {0, 0, 1, 2, 5, 5},   {0, 1, 10, 11, 5, 4}, {0, 2, 14, 14, 1, 1}, {0, 3, 15, 15, 2, 2}, {0, 4, 3, 3, 5, 5},
-      {0, 5, 0, 0, 5, 5},   {0, 6, 18, 18, 7, 7}, {1, 0, 9, 9, 6, 6},   {1, 1, 4, 4, 5, 5},   {1, 2, 12, 12, 1, 1},
-      {1, 3, 8, 8, 2, 2},   {1, 4, 13, 13, 5, 5}, {1, 5, 6, 6, 5, 5},   {1, 6, 5, 5, 5, 5},   {1, 7, 7, 7, 5, 5},
-      {1, 8, 16, 16, 5, 5}, {1, 9, 17, 17, 3, 3}, {1, 10, 0, 0, 5, 5},
+      {0, 0, 1, 2, 5, 5, true},    {0, 1, 10, 11, 5, 4, true}, {0, 2, 14, 14, 1, 1, true},
+      {0, 3, 15, 15, 2, 2, true},  {0, 4, 3, 3, 5, 5, true},   {0, 5, 0, 0, 5, 5, true},
+      {0, 6, 18, 18, 7, 7, false}, {1, 0, 9, 9, 6, 6, true},   {1, 1, 4, 4, 5, 5, true},
+      {1, 2, 12, 12, 1, 1, true},  {1, 3, 8, 8, 2, 2, true},   {1, 4, 13, 13, 5, 5, true},
+      {1, 5, 6, 6, 5, 5, true},    {1, 6, 5, 5, 5, 5, true},   {1, 7, 7, 7, 5, 5, true},
+      {1, 8, 16, 16, 5, 5, false}, {1, 9, 17, 17, 3, 3, false}, {1, 10, 0, 0, 5, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.placement) << "/" << int(c.type));
     const TAdapter a(c.placement, c.type);
     EXPECT_EQ(SaTypeCode(a, false), c.sa8);
     EXPECT_EQ(SaTypeCode(a, true), c.sa16);
+    EXPECT_EQ(SaTypeCode(a, false, Variant::Legacy), c.legacyCode ? c.sa8 : 0);
+    EXPECT_EQ(SaTypeCode(a, true, Variant::Legacy), c.legacyCode ? c.sa16 : 0);
     EXPECT_EQ(KeyboardTypeCode(a, false), c.keyboard8);
     EXPECT_EQ(KeyboardTypeCode(a, true), c.keyboard16);
   }

@@ -206,7 +206,7 @@ TEST(DcfExamples, LoadAndSaveBackUnchanged) {
     SCOPED_TRACE(example.fileName);
     const Bytes file = ReadAll(std::string(VELKOR_EXAMPLES_DIR) + "/" + example.fileName);
     ASSERT_FALSE(file.empty());
-    Workspace ws;
+    Workspace ws(example.variant);
     ScriptedHost host;
     ASSERT_TRUE(Decode(ws, host, file));
     EXPECT_TRUE(host.events.empty());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_fixture.h"
 #include "host/scripted_host.h"
 #include "image/image_reader.h"
 #include "model/new_db.h"
@@ -26,11 +27,19 @@ const Node* ChildCaptioned(const Node& parent, const std::string& utf8) {
 // Images put together byte by byte, as a panel would hold them, and read
 // into a fresh workspace the way the commands do.
 class ImageReader : public ::testing::Test {
+ public:
+  // The program whose reader is tested.
+  virtual Variant TestVariant() const { return Variant::Current; }
+
  protected:
+  bool Legacy() const { return TestVariant() == Variant::Legacy; }
   // Protocol 0 of an all-zero image is not in the list shown normally.
-  void SetUp() override { PutPanel(2, 4); }
+  void SetUp() override {
+    ws = Workspace(TestVariant());
+    PutPanel(2, 4);
+  }
   void Put(int section, int record, int byte, int value) {
-    const int at = ImageOffset(Variant::Current, section, record, byte);
+    const int at = ImageOffset(TestVariant(), section, record, byte);
     ASSERT_GE(at, 0);
     ws.DBReadArray[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value);
   }
@@ -69,9 +78,16 @@ class ImageReader : public ::testing::Test {
   }
   void User(int record, std::array<int, 4> pin,
             std::array<int, 8> id = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) {
-    Put(SectionUsers, record, 0, 1);
+    Put(SectionUsers, record, 0, Legacy() ? 0x80 : 1);
     for (int i = 0; i < 4; ++i) Put(SectionUsers, record, 1 + i, pin[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 8; ++i) Put(SectionUsers, record, 5 + i, id[static_cast<std::size_t>(i)]);
+  }
+  // The first byte of a user's group mask: in the user's record, or (legacy)
+  // in an access configuration of the user's own that the flags name.
+  void Rights(int record, int groups) {
+    if (!Legacy()) return Put(SectionUsers, record, 13, groups);
+    Put(SectionUsers, record, 0, 0x80 | record);
+    Put(SectionAccess, record, 0, groups);
   }
   // The base module (8 zones) with group 1 holding its zone 1: the least an
   // image needs so that group 1 survives.
@@ -283,7 +299,12 @@ TEST_F(ImageReader, ZonesNeedTheirAdapterGroupAndAFreeSlot) {
   EXPECT_EQ(db().BaseModule()->ZonesUsed, 1);
 }
 
-TEST_F(ImageReader, EmptyGroupsGoEvenWithUserRights) {
+// The readings both programs share.
+using VariantReader = testing::ForBothVariants<ImageReader>;
+INSTANTIATE_TEST_SUITE_P(Programs, VariantReader, ::testing::Values(Variant::Current, Variant::Legacy),
+                         testing::VariantName);
+
+TEST_P(VariantReader, EmptyGroupsGoEvenWithUserRights) {
   BaseWithGroupOne();
   Group(1);  // no zone or input: deleted
   Group(2, 0x81 | 0x10 | 0x04);
@@ -293,7 +314,7 @@ TEST_F(ImageReader, EmptyGroupsGoEvenWithUserRights) {
   Put(SectionGroups, 2, 12, 0x30);
   Input(SectionSetInputs, 0, 0, 2);
   User(0, {0x12, 0x34, 0xFF, 0xFF});
-  Put(SectionUsers, 0, 13, 0b111);  // groups 1, 2, 3
+  Rights(0, 0b111);  // groups 1, 2, 3
   ASSERT_TRUE(Load());
   EXPECT_EQ(ChildCaptions(*db().RoomsNode),
             (std::vector<std::string>{"001 > Администратор", "Группа 001", "Группа 003"}));
@@ -314,7 +335,7 @@ TEST_F(ImageReader, EmptyGroupsGoEvenWithUserRights) {
   EXPECT_EQ(admin.Groups[2], &g3);
 }
 
-TEST_F(ImageReader, PinsAndIdentifiers) {
+TEST_P(VariantReader, PinsAndIdentifiers) {
   struct Case {
     std::array<int, 4> pin;
     std::array<int, 8> id;
@@ -359,7 +380,7 @@ TEST_F(ImageReader, TmInputsWithAndWithoutGroups) {
   EXPECT_EQ(ChildCaptions(group(1)), (std::vector<std::string>{"001 > Шлейф", "ТМ считыватель"}));
 }
 
-TEST_F(ImageReader, SetInputsOnePerGroupAndSlot) {
+TEST_P(VariantReader, SetInputsOnePerGroupAndSlot) {
   BaseWithGroupOne();
   Group(1);
   Adapter(1, 5, 6, 0, 0, 1);         // "Ворсан - ИР4", SET inputs 1..4
@@ -374,7 +395,7 @@ TEST_F(ImageReader, SetInputsOnePerGroupAndSlot) {
   EXPECT_EQ(ChildCaptions(group(2)), (std::vector<std::string>{"Устройство SET"}));
 }
 
-TEST_F(ImageReader, OutputsAndTheirFlags) {
+TEST_P(VariantReader, OutputsAndTheirFlags) {
   BaseWithGroupOne();
   Adapter(1, 6, 5, 0, 1);       // "Ворсан - ИВ4", outputs 1..4
   Output(0, 0, 0x03, 0x3F, 9);  // UK output: inverse, kind 15, time 3
@@ -388,7 +409,7 @@ TEST_F(ImageReader, OutputsAndTheirFlags) {
             (std::vector<std::string>{"01 > Реле", "02 > Реле", "04 > Реле"}));
   const TOutput& uk = *db().BaseModuleNode->Children[1]->As<TOutput>();
   EXPECT_EQ(Cp1251ToUtf8(db().BaseModuleNode->Children[1]->Caption), "Выход UK");
-  EXPECT_EQ(uk.Inverse, 1);
+  EXPECT_EQ(uk.Inverse, Legacy() ? 0 : 1);  // the older outputs cannot be inverted
   EXPECT_EQ(uk.ReactionKind, 15);
   EXPECT_EQ(uk.ReactionTime, 3);
   EXPECT_EQ(uk.ReactionWait, 9);
@@ -401,7 +422,7 @@ TEST_F(ImageReader, OutputsAndTheirFlags) {
   EXPECT_EQ(o2.AlarmToNorma, 0);
 }
 
-TEST_F(ImageReader, ReactionsFollowTheOutputKind) {
+TEST_P(VariantReader, ReactionsFollowTheOutputKind) {
   BaseWithGroupOne();
   Adapter(1, 6, 5, 0, 1);  // "Ворсан - ИВ4", outputs 1..4
   Adapter(2, 8, 6);        // "Ворсан - ПУ16": no power reaction
@@ -434,7 +455,7 @@ TEST_F(ImageReader, ReactionsFollowTheOutputKind) {
   const TOutput* r4 = relays.Children[3]->As<TOutput>();
   EXPECT_EQ(panel().ReactionTamper, uk);
   EXPECT_EQ(panel().Reaction220V, r1);
-  EXPECT_EQ(panel().ReactionCapture, r1);
+  EXPECT_EQ(panel().ReactionCapture, Legacy() ? nullptr : r1);  // byte 66 means nothing to the older panels
   EXPECT_EQ(panel().ReactionPower, r1);
   const TAdapter& iv4 = *relays.As<TAdapter>();
   EXPECT_EQ(iv4.ReactionTamper, uk);
@@ -457,7 +478,7 @@ TEST_F(ImageReader, ReactionsFollowTheOutputKind) {
   EXPECT_EQ(r2->ForFire, 0);
 }
 
-TEST_F(ImageReader, AnOutputUsedElsewhereIsNoFireReset) {
+TEST_P(VariantReader, AnOutputUsedElsewhereIsNoFireReset) {
   BaseWithGroupOne();
   Output(0, 0, 0x01, 0x18);
   PutPanel(0, 1);
@@ -469,7 +490,7 @@ TEST_F(ImageReader, AnOutputUsedElsewhereIsNoFireReset) {
   EXPECT_EQ(panel().ReactionTamper, uk);
 }
 
-TEST_F(ImageReader, GroupKeyboards) {
+TEST_P(VariantReader, GroupKeyboards) {
   BaseWithGroupOne();
   Adapter(1, 12, 3);  // "Ворсан - ПУ8"
   Adapter(2, 6, 4);   // "Ворсан - ИВ4": no keyboard
@@ -488,7 +509,7 @@ TEST_F(ImageReader, GroupKeyboards) {
   EXPECT_EQ(g.Keyboards[2], nullptr);
 }
 
-TEST_F(ImageReader, ProgressCancelAndFullTables) {
+TEST_P(VariantReader, ProgressCancelAndFullTables) {
   BaseWithGroupOne();
   ASSERT_TRUE(Load());
   ASSERT_FALSE(host.positions.empty());

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
+#include "example_databases.h"
 #include "files/dcf.h"
 #include "host/scripted_host.h"
 #include "image/builder.h"
@@ -32,19 +30,16 @@ std::string Messages(const ScriptedHost& host) {
 }
 
 // The image read back from a built image builds to the same bytes: nothing
-// the panel holds is lost or changed by the reader.
+// the panel holds is lost or changed by the reader. Each example in the
+// program it was made for (examples.up_to_date keeps the list and the
+// folder the same).
 TEST(ImageRoundTrip, ExamplesBuildReadBuildToTheSameImage) {
-  std::vector<std::filesystem::path> examples;
-  for (const auto& entry : std::filesystem::directory_iterator(VELKOR_EXAMPLES_DIR))
-    if (entry.path().extension() == ".dcf") examples.push_back(entry.path());
-  std::sort(examples.begin(), examples.end());
-  ASSERT_FALSE(examples.empty());
-
-  for (const auto& path : examples) {
-    SCOPED_TRACE(path.filename().string());
-    Workspace ws;
+  for (const auto& example : examples::ExampleDatabases()) {
+    SCOPED_TRACE(example.fileName);
+    const std::string path = std::string(VELKOR_EXAMPLES_DIR) + "/" + example.fileName;
+    Workspace ws(example.variant);
     ScriptedHost host;
-    ASSERT_TRUE(DBConvertFromFile(ws.db, host, path.string(), ws.BitCheckBoxController)) << Messages(host);
+    ASSERT_TRUE(DBConvertFromFile(ws.db, host, path, ws.BitCheckBoxController)) << Messages(host);
     ASSERT_TRUE(Build(ws, host)) << Messages(host);
     const ImageArray built = ws.DBStoreArray;
 
@@ -57,7 +52,7 @@ TEST(ImageRoundTrip, ExamplesBuildReadBuildToTheSameImage) {
     for (std::size_t at = 0; at < kRomSize; ++at) {
       if (built[at] == ws.DBStoreArray[at]) continue;
       if (++differing <= 20)
-        ADD_FAILURE() << at << " " << ImageByteLabel(Variant::Current, static_cast<int>(at)) << ": " << int{built[at]}
+        ADD_FAILURE() << at << " " << ImageByteLabel(ws.variant, static_cast<int>(at)) << ": " << int{built[at]}
                       << " became " << int{ws.DBStoreArray[at]};
     }
     EXPECT_EQ(differing, 0);

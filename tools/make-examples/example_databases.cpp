@@ -353,11 +353,148 @@ void BuildMaximalOutputs(Database& db) {
                   83});
 }
 
+void BuildLegacySite(Database& db) {
+  TPPK& panel = *db.Panel();
+  panel.Name = "Магазин «Колосок», с. Великі Сорочинці, вул. Миргородська, 3"_w;
+  // The radio channel, with two retranslation routes and the channel
+  // checked every four hours.
+  panel.Protocol = 10;
+  panel.RadioAddressPco = "12";
+  panel.RadioAddressPpk = "301";
+  panel.RetranslationAddress[0] = "12";
+  panel.RetranslationAddress[1] = "40";
+  panel.RetranslationAddress[2] = "41";
+  panel.RetranslationAddress[3] = "12";
+  panel.ControlCanalTime = 5;
+
+  Node& base = *db.BaseModuleNode;
+  TAdapter& keypadModule = Of<TAdapter>(*db.KeyboardModuleNode);
+  Node& relayModule = AddModuleNode(db, 2);
+
+  Node& shv2 = Device(db, 0, 1, "Вход, справа от двери"_w, Serial(3011, 20011));
+  Node& shv8 = Device(db, 1, 2, "Склад, щиток у ворот"_w, Serial(3011, 21012));
+  Node& pu8 = Device(db, 2, 3, "Кабинет директора, у стола"_w, Serial(3012, 40013));
+  Node& ir4 = Device(db, 6, 4, "Склад, у входа"_w, Serial(3012, 24014));
+  Node& cht0 = Device(db, 7, 5, "Коридор, у служебного входа"_w, Serial(3013, 25015));
+  Node& iv4 = Device(db, 5, 6, "Щиток сигнализации"_w, Serial(3013, 23016));
+
+  Node& hall = Group(db, 1, "Торговий зал"_w, "1");
+  Node& store = Group(db, 2, "Склад"_w, "2");
+  Node& office = Group(db, 3, "Кабинет директора"_w, "3");
+  Node& utility = Group(db, 4, "Підсобка"_w, "4");
+
+  TOutput& siren = Of<TOutput>(Output(db, base, 1, "Сирена"_w, "Торговый зал, над входом"_w, 15, 3));
+  TOutput& strobe = Of<TOutput>(Output(db, shv2, 1, "Світлозвуковий оповіщувач"_w, "Фасад"_w, 1, 2));
+  TOutput& armedLamp = Of<TOutput>(Output(db, relayModule, 1, "Табло «Охрана»"_w, "Вход"_w, 15, 0));
+  armedLamp.ForGroups = 1;
+  TOutput& openLamp = Of<TOutput>(Output(db, relayModule, 2, "Лампа «Снято»"_w, "Вход"_w, 4, 1));
+  openLamp.ForGroups = 1;
+  TOutput& fireReset = Of<TOutput>(Output(db, iv4, 1, "Сброс пожарных извещателей"_w, "Склад"_w, 15, 1));
+  MakeFireReset(fireReset);
+  TOutput& vent = Of<TOutput>(Output(db, iv4, 2, "Вентиляция склада"_w, "Склад"_w, 15, 0));
+  vent.AlarmToNorma = 1;
+  TOutput& door = Of<TOutput>(Output(db, iv4, 3, "Замок служебного входа"_w, "Коридор"_w, 15, 0));
+  door.AlarmToOpen = 1;
+  door.ReactionWait = 10;
+
+  struct ZoneRow {
+    Node* device;
+    byte number;
+    Node* group;
+    byte inGroup;
+    std::string_view name;
+    byte type;
+  };
+  const ZoneRow zones[] = {
+      {&base, 1, &hall, 1, "Входная дверь"_w, 7},
+      {&base, 2, &hall, 2, "Витрина"_w, 1},
+      {&base, 3, &hall, 3, "Объём зала"_w, 5},
+      {&base, 4, &hall, 4, "Тревожная кнопка кассира"_w, 10},
+      {&base, 5, &office, 1, "Дверь кабинета"_w, 3},
+      {&base, 6, &office, 2, "Сейф"_w, 2},
+      {&base, 7, &utility, 1, "Двері підсобки"_w, 1},
+      {&base, 8, &utility, 2, "Лінія пожежних сповіщувачів"_w, 13},
+      {&shv2, 1, &hall, 5, "Служебный вход"_w, 7},
+      {&shv2, 2, &hall, 6, "Окно служебного входа"_w, 1},
+      {&shv8, 1, &store, 1, "Ворота склада"_w, 7},
+      {&shv8, 2, &store, 2, "Окна склада"_w, 1},
+      {&shv8, 3, &store, 3, "Объём склада"_w, 5},
+      {&shv8, 4, &store, 4, "Пожарные извещатели, стеллажи 1-4"_w, 11},
+      {&shv8, 5, &store, 5, "Пожарные извещатели, стеллажи 5-8"_w, 12},
+      {&shv8, 6, &store, 16, "Датчик затопления"_w, 2},
+  };
+  for (const ZoneRow& row : zones) {
+    TZone& z = Zone(db, *row.device, row.number, *row.group, row.inGroup, row.name, row.type);
+    z.Reaction1 = &siren;
+    if (row.type == 7 || row.type == 10) z.Reaction2 = &strobe;
+    if (row.type == 11 || row.type == 12) {
+      z.Reaction3 = &vent;
+      z.Reaction4 = &fireReset;
+    }
+  }
+
+  // Every TM input of the legacy program belongs to a group.
+  AddSetInputNode(db, base, 1, hall);
+  AddSetInputNode(db, ir4, 1, store);
+  AddIDReaderNode(db, cht0, 1, &hall);
+  AddIDReaderNode(db, cht0, 2, &office);
+  AddIDReaderNode(db, cht0, 3, &utility);
+
+  for (Node* node : {&hall, &store, &office, &utility}) {
+    TGroup& g = Of<TGroup>(*node);
+    g.WaitToSet = 30;
+    g.WaitToOpen = 15;
+    g.KeyboardAccess = 1;
+    g.Keyboards[0] = &keypadModule;
+    g.Keyboards[1] = &Of<TAdapter>(pu8);
+    g.Keyboards[2] = &Of<TAdapter>(shv2);
+    g.ReactionSet = &armedLamp;
+    g.ReactionOpen = &openLamp;
+  }
+  Of<TGroup>(hall).AndMode = 1;
+
+  panel.ReactionPower = &strobe;
+  panel.ReactionTamper = &siren;
+  panel.Reaction220V = &strobe;
+  TAdapter& store8 = Of<TAdapter>(shv8);
+  store8.ReactionTamper = &siren;
+  store8.ReactionConnect = &strobe;
+  Of<TAdapter>(cht0).ReactionConnect = &strobe;
+
+  // Users 2, 3 and 6 share their rights, so do 4 and 7; the watchman may arm
+  // nothing: five access configurations for eight users.
+  TGroup* all[] = {&Of<TGroup>(hall), &Of<TGroup>(store), &Of<TGroup>(office), &Of<TGroup>(utility)};
+  TUser& owner = User(db, 1, "Гончаренко Петро Іванович"_w, "Власник"_w, "730516", "01000018C2D4E6F8");
+  for (std::size_t i = 0; i < 4; ++i) owner.Groups[i] = all[i];
+  const struct {
+    byte number;
+    std::string_view fio;
+    const char* pin;
+  } sellers[] = {
+      {2, "Мирошниченко Оксана"_w, "4134"}, {3, "Ковальчук Ирина"_w, "4151"}, {6, "Савченко Леся"_w, "4202"}};
+  for (const auto& s : sellers) {
+    TUser& seller = User(db, s.number, s.fio, "Продавець"_w, s.pin, "");
+    seller.Groups[0] = all[0];
+    seller.Groups[1] = all[1];
+  }
+  TUser& keeper = User(db, 4, "Лисенко Андрій"_w, "Комірник"_w, "5862", "0000002B7D19E4A3");
+  keeper.Groups[0] = all[1];
+  keeper.Groups[1] = all[3];
+  // The same groups named the other way round: the same configuration.
+  TUser& cleaner = User(db, 7, "Нестеренко Галина"_w, "Прибиральниця"_w, "2741", "");
+  cleaner.Groups[0] = all[3];
+  cleaner.Groups[1] = all[1];
+  User(db, 5, "Поліщук Василь"_w, "Сторож"_w, "9305", "0000002B7D19E4B7");
+  TUser& accountant = User(db, 8, "Ткаченко Людмила"_w, "Бухгалтер"_w, "6618", "");
+  accountant.Groups[0] = all[2];
+}
+
 const std::vector<ExampleDatabase>& ExampleDatabases() {
   static const std::vector<ExampleDatabase> examples = {
       {"small-office.dcf", BuildSmallOffice},
       {"maximal.dcf", BuildMaximal},
       {"maximal-outputs.dcf", BuildMaximalOutputs},
+      {"legacy-site.dcf", BuildLegacySite, Variant::Legacy},
   };
   return examples;
 }

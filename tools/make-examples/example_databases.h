@@ -12,8 +12,9 @@
 namespace velkor::examples {
 
 struct ExampleDatabase {
-  std::string fileName;         // under examples/
-  void (*build)(Database& db);  // fills a new database (after CreateNewDB)
+  std::string fileName;                // under examples/
+  void (*build)(Database& db);         // fills a new database (after CreateNewDB)
+  Variant variant = Variant::Current;  // the program that writes and reads it
 };
 
 // A realistic small office: a few modules and bus devices of several types,
@@ -30,9 +31,14 @@ void BuildMaximal(Database& db);
 // with 83 zones in 83 groups and 128 users.
 void BuildMaximalOutputs(Database& db);
 
+// A small shop for the legacy program: every legacy device type but one,
+// a relay module, the radio channel with retranslation routes, TM inputs in
+// groups, and users some of whom share their group rights.
+void BuildLegacySite(Database& db);
+
 const std::vector<ExampleDatabase>& ExampleDatabases();
 
-// Makes `db` hold the example afresh: CreateNewDB, the builder,
+// Makes `db` (of the example's variant) hold the example afresh: CreateNewDB, the builder,
 // ProcessDataBase, the module captions and a full sort, as the editor would
 // leave it before saving.
 [[nodiscard]] bool MakeExample(const ExampleDatabase& example, Database& db, Host& host);

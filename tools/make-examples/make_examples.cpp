@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const auto& example : velkor::examples::ExampleDatabases()) {
     velkor::ScriptedHost host;
-    velkor::Database db;
+    velkor::Database db(example.variant);
     const std::string path = folder + "/" + example.fileName;
     if (!velkor::examples::MakeExample(example, db, host) || !velkor::DBConvertToFile(db, host, path)) {
       std::fprintf(stderr, "velkor-make-examples: %s not written\n", path.c_str());
