@@ -13,27 +13,40 @@ size() { wc -c < "$1" | tr -d ' '; }
 # The listing and the INI file as UTF-8 lines without their CR.
 text() { iconv -f CP1251 -t UTF-8 "$1" | tr -d '\r'; }
 
+# The legacy program's examples are built by it, and it has no keyboard sheet.
 for db in "$examples"/*.dcf; do
   name=$(basename "$db" .dcf)
-  "$cli" build "$db" -o "$name.rom" --log "$name.log" --ini "$name.ini" --prg "$name.prg" 2> "$name.err" ||
+  case $name in
+    legacy-*) program=--legacy exports="log ini" ;;
+    *) program= exports="log ini prg" ;;
+  esac
+  prg=
+  [ -z "$program" ] && prg="--prg $name.prg"
+  # shellcheck disable=SC2086 # the empty words go
+  "$cli" $program build "$db" -o "$name.rom" --log "$name.log" --ini "$name.ini" $prg 2> "$name.err" ||
     { cat "$name.err"; fail "$name does not build"; }
   [ -s "$name.err" ] && { cat "$name.err"; fail "$name: the build said something"; }
   [ "$(size "$name.rom")" -eq 8064 ] || fail "$name.rom is not 8064 bytes"
   [ "$(stat -c %a "$name.rom")" = 600 ] || fail "$name.rom is readable by others"
-  for f in log ini prg; do
+  for f in $exports; do
     [ -s "$name.$f" ] || fail "no $name.$f"
     [ "$(tr -cd '\n' < "$name.$f" | wc -c)" -eq "$(tr -cd '\r' < "$name.$f" | wc -c)" ] ||
       fail "$name.$f: a line without CR LF"
   done
   [ "$(text "$name.log" | tail -n 1)" = "Конец структуры" ] || fail "$name.log is not complete"
-  [ "$(text "$name.prg" | tail -n 1)" = "Изменение конфигурации ППК завершено." ] || fail "$name.prg is not complete"
+  [ -n "$program" ] || [ "$(text "$name.prg" | tail -n 1)" = "Изменение конфигурации ППК завершено." ] ||
+    fail "$name.prg is not complete"
 done
 
 # Date, time and program version head the listing; the rest is fixed.
-text small-office.log | tail -n +4 > log.out
-cmp -s log.out "$expected/small_office.log" || { diff log.out "$expected/small_office.log"; fail "listing"; }
-text small-office.ini > ini.out
-cmp -s ini.out "$expected/small_office.ini" || { diff ini.out "$expected/small_office.ini"; fail "INI file"; }
+for name in small-office legacy-site; do
+  golden=$(echo "$name" | tr - _)
+  text "$name.log" | tail -n +4 > "$name.log.out"
+  cmp -s "$name.log.out" "$expected/$golden.log" || { diff "$name.log.out" "$expected/$golden.log"; fail "$name listing"; }
+  text "$name.ini" > "$name.ini.out"
+  cmp -s "$name.ini.out" "$expected/$golden.ini" || { diff "$name.ini.out" "$expected/$golden.ini"; fail "$name INI file"; }
+done
+text legacy-site.log | sed -n 3p | grep -q ",  ver. 2.0$" || fail "the legacy listing names another version"
 
 # Without the exports only the image is written.
 "$cli" build "$examples/small-office.dcf" -o only.rom 2> only.err || fail "image only"

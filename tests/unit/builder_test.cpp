@@ -204,9 +204,8 @@ TEST_P(VariantBuild, UserPinIdentifierAndRights) {
   const int inUse = Legacy() ? 0x80 : 1;
   EXPECT_EQ(Bytes(SectionUsers, 0, 0, 13),
             (Bytes_{inUse, 0x12, 0x34, 0x56, 0x78, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}));
-  EXPECT_EQ(Bytes(SectionUsers, 127, 0, 13),
-            (Bytes_{inUse | (Legacy() ? 1 : 0), 0x98, 0x76, 0x5F, 0xFF, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC,
-                    0xFE}));
+  EXPECT_EQ(Bytes(SectionUsers, 127, 0, 13), (Bytes_{inUse | (Legacy() ? 1 : 0), 0x98, 0x76, 0x5F, 0xFF, 0x10, 0x32,
+                                                     0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}));
   EXPECT_EQ(Bytes(SectionUsers, 2, 0, 6), (Bytes_{inUse | (Legacy() ? 1 : 0), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(nopin.Number, 3);
   const int recordSize = Legacy() ? 13 : 29;
@@ -537,12 +536,11 @@ TEST_P(VariantBuildFailures, BusDeviceSerialNumbers) {
     Outcome current, legacy;
   };
   const Case cases[] = {
-      {1, 21001, Ok, Ok},           {1, 21000, Refused, Refused}, {1, 22001, Refused, Refused},
-      {1, 0, Refused, Refused},     {0, 20999, Ok, Ok},           {2, 40010, Ok, Ok},
-      {3, 41100, Ok, Ok},           {4, 22001, Ok, Ok},           {5, 23001, Ok, Ok},
-      {6, 24001, Ok, Ok},           {7, 25001, Ok, Ok},           {7, 27001, Ok, Refused},
-      {7, 28001, Ok, Refused},      {7, 26001, Refused, Refused}, {8, 26001, Ok, NoType},
-      {9, 42001, Ok, NoType},       {9, 4201, Refused, NoType},   {5, 6001, Refused, Refused},
+      {1, 21001, Ok, Ok},         {1, 21000, Refused, Refused}, {1, 22001, Refused, Refused}, {1, 0, Refused, Refused},
+      {0, 20999, Ok, Ok},         {2, 40010, Ok, Ok},           {3, 41100, Ok, Ok},           {4, 22001, Ok, Ok},
+      {5, 23001, Ok, Ok},         {6, 24001, Ok, Ok},           {7, 25001, Ok, Ok},           {7, 27001, Ok, Refused},
+      {7, 28001, Ok, Refused},    {7, 26001, Refused, Refused}, {8, 26001, Ok, NoType},       {9, 42001, Ok, NoType},
+      {9, 4201, Refused, NoType}, {5, 6001, Refused, Refused},
   };
   for (const Case& c : cases) {
     const std::string label = U(CatalogueLabel(CataloguesFor(TestVariant()).Devices, c.type));
@@ -556,8 +554,8 @@ TEST_P(VariantBuildFailures, BusDeviceSerialNumbers) {
       Node& d = AddBusDeviceNode(f.ws.db, c.type, 5);
       d.As<TAdapter>()->SerialNumber = (3u << 16) | c.low;
     };
-    Expect({name.c_str(), change, c.current == Ok ? nullptr : current.c_str(),
-            c.legacy == Ok ? nullptr : legacy.c_str()});
+    Expect(
+        {name.c_str(), change, c.current == Ok ? nullptr : current.c_str(), c.legacy == Ok ? nullptr : legacy.c_str()});
   }
 }
 
@@ -674,12 +672,11 @@ TEST_F(BuildFixture, SaAndKeyboardTypeCodes) {
     bool legacyCode;
   };
   const Case cases[] = {
-      {0, 0, 1, 2, 5, 5, true},    {0, 1, 10, 11, 5, 4, true}, {0, 2, 14, 14, 1, 1, true},
-      {0, 3, 15, 15, 2, 2, true},  {0, 4, 3, 3, 5, 5, true},   {0, 5, 0, 0, 5, 5, true},
-      {0, 6, 18, 18, 7, 7, false}, {1, 0, 9, 9, 6, 6, true},   {1, 1, 4, 4, 5, 5, true},
-      {1, 2, 12, 12, 1, 1, true},  {1, 3, 8, 8, 2, 2, true},   {1, 4, 13, 13, 5, 5, true},
-      {1, 5, 6, 6, 5, 5, true},    {1, 6, 5, 5, 5, 5, true},   {1, 7, 7, 7, 5, 5, true},
-      {1, 8, 16, 16, 5, 5, false}, {1, 9, 17, 17, 3, 3, false}, {1, 10, 0, 0, 5, 5, true},
+      {0, 0, 1, 2, 5, 5, true},    {0, 1, 10, 11, 5, 4, true}, {0, 2, 14, 14, 1, 1, true},  {0, 3, 15, 15, 2, 2, true},
+      {0, 4, 3, 3, 5, 5, true},    {0, 5, 0, 0, 5, 5, true},   {0, 6, 18, 18, 7, 7, false}, {1, 0, 9, 9, 6, 6, true},
+      {1, 1, 4, 4, 5, 5, true},    {1, 2, 12, 12, 1, 1, true}, {1, 3, 8, 8, 2, 2, true},    {1, 4, 13, 13, 5, 5, true},
+      {1, 5, 6, 6, 5, 5, true},    {1, 6, 5, 5, 5, 5, true},   {1, 7, 7, 7, 5, 5, true},    {1, 8, 16, 16, 5, 5, false},
+      {1, 9, 17, 17, 3, 3, false}, {1, 10, 0, 0, 5, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.placement) << "/" << int(c.type));
