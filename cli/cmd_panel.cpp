@@ -206,8 +206,8 @@ int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
   Workspace ws(ctx.variant);
   FRout port;
   if (!OpenPort(port, host, *portName)) return 1;
-  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig),
-                                    [&](TransferContext& c) { ReadDBTransfer(c, ws.DBReadArray); });
+  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig, ws.variant),
+                                    [&](TransferContext& c) { ReadDBTransfer(c, ws.DBReadArray, ws.variant); });
   (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess || (toDcf && !LoadDatabaseFromReadArray(ws, host))) {
     ShowWarning(host, "База данных из ППК не прочитана"_w);
@@ -244,8 +244,8 @@ int PanelWrite(const Context& ctx, const std::vector<std::string>& words) {
     if (fromDcf) ShowWarning(host, "База данных в ППК не записана"_w);
     return 1;
   }
-  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::WriteConfig),
-                                    [&](TransferContext& c) { StoreDBTransfer(c, ws.DBStoreArray); });
+  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::WriteConfig, ws.variant),
+                                    [&](TransferContext& c) { StoreDBTransfer(c, ws.DBStoreArray, ws.variant); });
   (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess) {
     ShowWarning(host, "База данных в ППК не записана"_w);

@@ -46,7 +46,6 @@ std::string LegacyProblem(const Context& ctx) {
       ctx.command == "texts" || (ctx.command == "panel" && !ctx.words.empty() && ctx.words[0] == "texts");
   if (texts) return "the legacy variant has no text writing";
   if (ctx.command == "read-id") return "the legacy variant has no identifier reading";
-  if (ctx.command == "panel") return "--legacy panel is not available yet";
   for (const std::string& w : ctx.words)
     if (w == "--prg") return "the legacy variant has no keyboard sheet (--prg)";
   return {};

@@ -48,6 +48,8 @@ constexpr const char* kUsage =
     "  --pace               send and take bytes no faster than 9600 bit/s 8N1\n"
     "  --exit-after-exit    end once the tool has left programming mode\n"
     "  --silent             a panel nobody has reset: hears the line, never answers\n"
+    "  --legacy             a panel with software older than 3.20: no version query (one is\n"
+    "                       reported as a violation), frames straight after its 0x06\n"
     "  --events F           a line to F as each happens: heard (the first byte), handshake,\n"
     "                       frame XX (a configuration frame, its command), text block\n"
     "faults (N counts from 1 over the whole session):\n"
@@ -75,6 +77,7 @@ struct Options {
   bool pace = false;
   bool exitAfterExit = false;
   bool silent = false;
+  bool legacy = false;
   int copyDelay = 5000;
   PanelFaults faults;
   std::string idCode = "0123456789ABCDEF";
@@ -122,6 +125,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     else if (a == "--pace") o.pace = true;
     else if (a == "--exit-after-exit") o.exitAfterExit = true;
     else if (a == "--silent") o.silent = true;
+    else if (a == "--legacy") o.legacy = true;
     else if (a == "--bad-checksum") ok = number(o.faults.badChecksumReply);
     else if (a == "--zero-length") ok = number(o.faults.zeroLengthReply);
     else if (a == "--cut-reply") ok = number(o.faults.cutReply);
@@ -338,7 +342,7 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  PanelModel panel(o.faults, o.copyDelay);
+  PanelModel panel(o.faults, o.copyDelay, o.legacy);
   if (!o.flashIn.empty()) {
     velkor::FileFailure failure;
     if (velkor::ReadRomImage(o.flashIn, panel.flash, failure) != velkor::RomRead::Ok) {
@@ -424,6 +428,7 @@ int main(int argc, char** argv) {
 
   std::string json = "{\n";
   json += "  \"mode\": \"" + std::string(o.reader ? "reader" : "panel") + "\",\n";
+  json += "  \"legacy\": " + std::string(o.legacy ? "true" : "false") + ",\n";
   json += "  \"bytes_in\": " + std::to_string(s.bytesIn + heard) + ",\n";
   json += "  \"bytes_out\": " + std::to_string(bytesOut) + ",\n";
   json += "  \"frames\": " + std::to_string(s.frames) + ",\n";

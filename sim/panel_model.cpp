@@ -22,8 +22,8 @@ Memory BlankFlash() {
   return image;
 }
 
-PanelModel::PanelModel(PanelFaults faults, int copyDelayMs)
-    : flash(BlankFlash()), faults_(faults), copyDelayMs_(copyDelayMs) {
+PanelModel::PanelModel(PanelFaults faults, int copyDelayMs, bool legacy)
+    : flash(BlankFlash()), faults_(faults), copyDelayMs_(copyDelayMs), legacy_(legacy) {
   ram = flash;
   text.fill(0);
 }
@@ -68,6 +68,10 @@ void PanelModel::Receive(std::uint8_t byte, long long atMs, std::vector<PanelOut
       return;
     }
     if (byte == PPKVersionQuery) {
+      if (legacy_) {
+        Violation("version query to a legacy panel");
+        return;
+      }
       ++versionQueries_;
       out.push_back({0, {versionQueries_ <= faults_.versionRejects ? kVersionRefused : PPKVersionAck}});
       return;

@@ -52,7 +52,9 @@ struct PanelOutput {
 
 class PanelModel {
  public:
-  PanelModel(PanelFaults faults, int copyDelayMs);
+  // A legacy panel (software older than 3.20) goes straight on to frames
+  // after its 0x06: it knows no version query.
+  PanelModel(PanelFaults faults, int copyDelayMs, bool legacy = false);
 
   Memory flash{};
   Memory ram{};
@@ -79,6 +81,7 @@ class PanelModel {
 
   PanelFaults faults_;
   int copyDelayMs_;
+  bool legacy_;
   Mode mode_ = Mode::Idle;
   std::vector<std::uint8_t> frame_;
   int textBlock_ = 0;

@@ -47,6 +47,9 @@ constexpr std::string_view kWatchTexts = "Следите за процессом
 constexpr std::string_view kPresentId = "Необходимо поднести идентификатор к считывателю..."_w;
 constexpr std::string_view kIdValue = "Прочитано значение: "_w;
 constexpr std::string_view kIdSuccess = "Чтение идентификатора завершено успешно."_w;
+constexpr std::string_view kLegacyReadSuccess = "Операция чтения завершена."_w;
+constexpr std::string_view kLegacyWriteSuccess = "Операция записи завершена."_w;
+constexpr int kLegacyLinkedPause = 1000;
 
 struct LogLine {
   std::string_view text;
@@ -128,17 +131,28 @@ Flow Opening(Exchange& ex, Reporter& rep, std::uint8_t mode, std::initializer_li
   return Flow::Restart;
 }
 
+// When a step that asks to begin again may do so. The current program always
+// may; the legacy one only before its first data has come, and never in a
+// read-back.
+enum class Restarts { Always, BeforeFirstData, Never };
+
+Flow Judge(StepResult r, Reporter& rep, Restarts restarts, int address) {
+  const bool allowed = restarts == Restarts::Always || (restarts == Restarts::BeforeFirstData && address == 0);
+  return Judge(r == StepResult::Restart && !allowed ? StepResult::Error : r, rep);
+}
+
 // Reads [0, end) with the given command, handing each reply's data bytes to
 // `take(address, bytes)`; take returns false for a mismatch (an Error).
 template <typename Take>
-Flow ReadRegion(Exchange& ex, Reporter& rep, std::uint8_t command, int end, std::int32_t gaugeMax, Take take) {
+Flow ReadRegion(Exchange& ex, Reporter& rep, std::uint8_t command, int end, std::int32_t gaugeMax, Take take,
+                Restarts restarts = Restarts::Always) {
   std::vector<std::uint8_t> reply;
   reply.reserve(kReplyBufferSize);
   int address = 0;
   while (address < end) {
     const int count = std::min(kBlockMax, end - address);
     if (Flow f = Judge(ex.Send(MakeReadFrame(command, address, count)), rep); f != Flow::Next) return f;
-    if (Flow f = Judge(ex.CollectDataReply(reply), rep); f != Flow::Next) return f;
+    if (Flow f = Judge(ex.CollectDataReply(reply), rep, restarts, address); f != Flow::Next) return f;
     const int length = reply[1];
     // A reply longer than asked is taken, but never past the image's end.
     if (address + length > kImageEnd ||
@@ -262,6 +276,74 @@ Flow TextsOnce(Exchange& ex, Reporter& rep, const TextImageArray& text) {
   return Flow::End;
 }
 
+// The legacy program's transfers: no version check, the log rewritten only
+// at the start and once the panel has answered, later steps appended as they
+// begin, one wait of a second and no pauses between lines, the gauge moved
+// only by the blocks.
+
+// Start lines, handshake, the linked lines with the first step, the wait.
+Flow LegacyOpening(Exchange& ex, Reporter& rep, std::string_view firstStep) {
+  if (!rep.Rewrite({{kInitExchange}, {kResetPanel}})) return Flow::End;
+  if (Flow f = Judge(ex.Drain(), rep); f != Flow::Next) return f;
+  if (Flow f = Judge(ex.Handshake(PPKModeConfig), rep); f != Flow::Next) return f;
+  if (!rep.Rewrite({{kLinked}, {firstStep}}) || !rep.Wait(kLegacyLinkedPause)) return Flow::End;
+  return Flow::Next;
+}
+
+Flow LegacyReadOnce(Exchange& ex, Reporter& rep, ImageArray& image) {
+  if (Flow f = LegacyOpening(ex, rep, kReading); f != Flow::Next) return f;
+  Flow f = ReadRegion(
+      ex, rep, PPKCmdRead, kImageEnd, kImageEnd,
+      [&](int address, std::span<const std::uint8_t> data) {
+        std::copy(data.begin(), data.end(), image.begin() + address);
+        return true;
+      },
+      Restarts::BeforeFirstData);
+  if (f != Flow::Next) return f;
+  if (!rep.Show({kLeaving})) return Flow::End;
+  if (Flow g = Judge(ex.Send(MakeFrame(PPKCmdExit, {})), rep); g != Flow::Next) return g;
+  if (!ImageCheckOk(image)) {
+    rep.Finish(false);
+    return Flow::End;
+  }
+  if (!rep.Show({kLegacyReadSuccess})) return Flow::End;
+  rep.Finish(true);
+  return Flow::End;
+}
+
+Flow LegacyStoreOnce(Exchange& ex, Reporter& rep, ImageArray& image) {
+  SetImageCheckByte(image);
+  if (Flow f = LegacyOpening(ex, rep, kWritingRam); f != Flow::Next) return f;
+  for (int address = 0; address < kConfigEnd;) {
+    const int n = std::min(kBlockMax, kConfigEnd - address);
+    auto frame = MakeWriteRamFrame(address, std::span<const std::uint8_t>(image).subspan(
+                                                static_cast<std::size_t>(address), static_cast<std::size_t>(n)));
+    if (Flow f = Judge(ex.Send(frame), rep); f != Flow::Next) return f;
+    address += n;
+    // Only the first block's acknowledgement may begin the exchange again.
+    const Restarts restarts = address < 100 ? Restarts::Always : Restarts::Never;
+    if (Flow f = Judge(ex.CollectAck(), rep, restarts, address); f != Flow::Next) return f;
+    rep.Gauge(kConfigEnd, address);
+  }
+  auto same = [&](int address, std::span<const std::uint8_t> data) {
+    return std::equal(data.begin(), data.end(), image.begin() + address);
+  };
+  if (!rep.Show({kCheckRam})) return Flow::End;
+  if (Flow f = ReadRegion(ex, rep, PPKCmdReadRAM, kConfigEnd, kConfigEnd, same, Restarts::Never); f != Flow::Next)
+    return f;
+  if (!rep.Show({kCopying})) return Flow::End;
+  if (Flow f = Judge(ex.Send(MakeFrame(PPKCmdCopyToFlash, {})), rep); f != Flow::Next) return f;
+  if (Flow f = Judge(ex.CollectAck(true), rep, Restarts::Never, kConfigEnd); f != Flow::Next) return f;
+  if (!rep.Show({kCheckFlash})) return Flow::End;
+  if (Flow f = ReadRegion(ex, rep, PPKCmdRead, kConfigEnd, kConfigEnd, same, Restarts::Never); f != Flow::Next)
+    return f;
+  if (!rep.Show({kLeaving})) return Flow::End;
+  if (Flow f = Judge(ex.Send(MakeFrame(PPKCmdExit, {})), rep); f != Flow::Next) return f;
+  if (!rep.Show({kLegacyWriteSuccess})) return Flow::End;
+  rep.Finish(true);
+  return Flow::End;
+}
+
 template <typename Once>
 void RunWithRestarts(TransferContext& ctx, Once once) {
   Exchange ex(ctx.port, ctx.stop);
@@ -274,12 +356,16 @@ bool IsIdentifierChar(std::uint8_t b) { return (b >= '0' && b <= '9') || (b >= '
 
 }  // namespace
 
-void ReadDBTransfer(TransferContext& ctx, ImageArray& DBReadArray) {
-  RunWithRestarts(ctx, [&](Exchange& ex, Reporter& rep) { return ReadOnce(ex, rep, DBReadArray); });
+void ReadDBTransfer(TransferContext& ctx, ImageArray& DBReadArray, Variant variant) {
+  RunWithRestarts(ctx, [&](Exchange& ex, Reporter& rep) {
+    return variant == Variant::Legacy ? LegacyReadOnce(ex, rep, DBReadArray) : ReadOnce(ex, rep, DBReadArray);
+  });
 }
 
-void StoreDBTransfer(TransferContext& ctx, ImageArray& DBStoreArray) {
-  RunWithRestarts(ctx, [&](Exchange& ex, Reporter& rep) { return StoreOnce(ex, rep, DBStoreArray); });
+void StoreDBTransfer(TransferContext& ctx, ImageArray& DBStoreArray, Variant variant) {
+  RunWithRestarts(ctx, [&](Exchange& ex, Reporter& rep) {
+    return variant == Variant::Legacy ? LegacyStoreOnce(ex, rep, DBStoreArray) : StoreOnce(ex, rep, DBStoreArray);
+  });
 }
 
 void TextDBTransfer(TransferContext& ctx, const TextImageArray& TextImage) {
@@ -320,9 +406,13 @@ std::string_view ExchangeCaption(ExchangeMode mode) {
   return mode == ExchangeMode::WriteTexts ? "Запись текстов в ППК"_w : "Обмен данными с ППК"_w;
 }
 
-std::string_view ExchangeErrorText(ExchangeMode mode) {
+std::string_view ExchangeErrorText(ExchangeMode mode, Variant variant) {
   switch (mode) {
-    case ExchangeMode::ReadConfig: return "Ошибка чтения базы данных!\r\rОперация чтения базы данных\rбыла прервана."_w;
+    case ExchangeMode::ReadConfig:
+      // The legacy program's read error carries the write error's slip.
+      if (variant == Variant::Legacy)
+        return "Ошибка чтения базы данных!\r\rОпрерация чтения базы данных\rбыла прервана."_w;
+      return "Ошибка чтения базы данных!\r\rОперация чтения базы данных\rбыла прервана."_w;
     case ExchangeMode::WriteConfig:
       return "Ошибка записи базы данных!\r\rОпрерация записи базы данных\rбыла прервана."_w;
     case ExchangeMode::WriteTexts: break;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/variant.h"
 #include "layout/image_map.h"
 #include "layout/text_layout.h"
 #include "link/com_port.h"
@@ -59,14 +60,16 @@ struct TransferContext {
 
 // The workers. Read and write leave Done or Error and then wait for the
 // window to close; a termination request ends them after the current byte.
-void ReadDBTransfer(TransferContext& ctx, ImageArray& DBReadArray);
-void StoreDBTransfer(TransferContext& ctx, ImageArray& DBStoreArray);
+// The legacy program's read and write check no version, report fewer lines
+// and begin again only before their first data.
+void ReadDBTransfer(TransferContext& ctx, ImageArray& DBReadArray, Variant variant = Variant::Current);
+void StoreDBTransfer(TransferContext& ctx, ImageArray& DBStoreArray, Variant variant = Variant::Current);
 void TextDBTransfer(TransferContext& ctx, const TextImageArray& TextImage);
 void ReadIDTransfer(TransferContext& ctx, std::string& ReadIDValue);
 
 // Caption and error text of each kind of exchange window.
 std::string_view ExchangeCaption(ExchangeMode mode);
-std::string_view ExchangeErrorText(ExchangeMode mode);
+std::string_view ExchangeErrorText(ExchangeMode mode, Variant variant = Variant::Current);
 inline constexpr std::string_view kReadIDCaption = "Чтение данных из ТМ или RFID"_w;
 inline constexpr std::string_view kReadIDErrorText =
     "Ошибка чтения идентификатора!\r\rОперация чтения идентификатора\rбыла прервана."_w;

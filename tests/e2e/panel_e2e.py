@@ -430,6 +430,60 @@ def case_write_dcf(a):
     check(shown == original, f"the database read back differs:\n{shown}\n---\n{original}")
 
 
+def case_legacy_write_read(a):
+    """The legacy program and a legacy panel: no version byte on the line; its
+    example built, written, read back as an image and as a database."""
+    dcf = example(a, "legacy-site.dcf")
+    sim = Sim(a.sim, a.work, "--legacy", "--copy-delay", COPY_DELAY_MS, "--exit-after-exit")
+    rc, out, err = run_cli(a.cli, "--legacy", "panel", "write", "--port", sim.pty, dcf)
+    # The legacy tool ends as soon as its exit frame is out: the panel may
+    # still be taking it in.
+    sim.wait_event("frame 0E")
+    report = sim.finish()
+    check(rc == 0, f"exit {rc}: {err}")
+    check(report["legacy"] and report["violations"] == [] and report["exits"] == 1, report)
+    check(err.splitlines()[-1] == "Операция записи завершена.", err)
+    built = os.path.join(a.work, "built.rom")
+    rc, out, err = run_cli(a.cli, "--legacy", "build", dcf, "-o", built)
+    check(rc == 0, f"build: exit {rc}: {err}")
+    flash = sim.flash()[:8064]
+    with open(built, "rb") as f:
+        check(flash == with_check_byte(f.read()), "FLASH differs from the built image with its check byte")
+
+    seeded = write_rom(a.work, flash)
+    for out_name in ("back.rom", "back.dcf"):
+        sim = Sim(a.sim, a.work, "--legacy", "--flash", seeded, "--exit-after-exit")
+        back = os.path.join(a.work, out_name)
+        rc, out, err = run_cli(a.cli, "--legacy", "panel", "read", "--port", sim.pty, "-o", back)
+        sim.wait_event("frame 0E")
+        report = sim.finish()
+        check(rc == 0, f"read: exit {rc}: {err}")
+        check(report["violations"] == [] and report["frames"] == 128 + 1, report)
+        check(err.splitlines()[-1] == "Операция чтения завершена.", err)
+    with open(os.path.join(a.work, "back.rom"), "rb") as f:
+        check(f.read() == flash, "the image read back differs")
+    rc, shown, err = run_cli(a.cli, "--legacy", "show", os.path.join(a.work, "back.dcf"))
+    check(rc == 0, f"show: exit {rc}: {err}")
+    rc, original, err = run_cli(a.cli, "--legacy", "show", dcf)
+    check(shown == original, f"the database read back differs:\n{shown}\n---\n{original}")
+
+
+def case_legacy_restarts(a):
+    """A legacy read begins again on a silent panel only before its first
+    block has come; afterwards the silence is an error."""
+    image = with_check_byte(image_bytes(5))
+    rom = write_rom(a.work, image)
+    for cut, want_rc, want_restarts in ((1, 0, 1), (2, 1, 0)):
+        sim = Sim(a.sim, a.work, "--legacy", "--flash", rom, "--cut-reply", str(cut), "--exit-after-exit")
+        rc, out, err = run_cli(a.cli, "--legacy", "panel", "read", "--port", sim.pty, "-o",
+                               os.path.join(a.work, "back.rom"))
+        report = sim.finish()
+        check(rc == want_rc, f"reply {cut} cut: exit {rc}: {err}")
+        check(report["restarts"] == want_restarts and report["violations"] == [], report)
+        if want_rc:
+            check("Ошибка: Ошибка чтения базы данных!\n\nОпрерация чтения базы данных\nбыла прервана." in err, err)
+
+
 def case_texts(a):
     """The text image offline, and the same image written through text mode."""
     dcf = example(a, "small-office.dcf")
@@ -489,6 +543,8 @@ CASES = {
     "resync_after_cut": case_resync_after_cut,
     "port_names": case_port_names,
     "write_dcf": case_write_dcf,
+    "legacy_write_read": case_legacy_write_read,
+    "legacy_restarts": case_legacy_restarts,
     "texts": case_texts,
     "port_refused": case_port_refused,
     "port_exclusive": case_port_exclusive,

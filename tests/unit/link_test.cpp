@@ -80,8 +80,9 @@ struct TransferRun {
   std::vector<int> gaugeAtLine;    // the gauge when each line was shown
   std::stop_source stop;
   int updates = 0;
+  Variant variant = Variant::Current;
 
-  explicit TransferRun(ModelPort& p) : port(p) {}
+  explicit TransferRun(ModelPort& p, Variant v = Variant::Current) : port(p), variant(v) {}
 
   void Go(ExchangeMode mode, const std::function<void(TransferContext&)>& body) {
     TransferContext ctx{port, stop.get_token(),
@@ -91,7 +92,7 @@ struct TransferRun {
                             shown.push_back(p.Line);
                             gaugeAtLine.push_back(p.GaugePos);
                           }
-                          ExchangeUpdate(window, host, p, ExchangeErrorText(mode));
+                          ExchangeUpdate(window, host, p, ExchangeErrorText(mode, variant));
                           if (window.Closed || window.OkButton) stop.request_stop();
                         },
                         [&](int ms) {
@@ -362,72 +363,146 @@ TEST(LinkTransfers, ReadFillsAllOfTheImageAndAcceptsEitherCheck) {
 
 // Every row of the protocol's failure table, and the edge cases around it:
 // an error stops the transfer with its message, a restart begins again with
-// the opening sequence and then succeeds.
+// the opening sequence and then succeeds. The legacy program begins again
+// only before its first data (the first reply, the first block's
+// acknowledgement) and asks no version: the legacy columns.
 TEST(LinkTransfers, FaultsEndInErrorOrRestartAsTheProtocolSays) {
+  struct Outcome {
+    std::uint8_t result;
+    int starts;  // start lines shown: 1 + restarts
+  };
   struct Case {
     const char* name;
     ExchangeMode mode;
     sim::PanelFaults faults;
     long long failWritesAfter;
-    std::uint8_t result;
-    int starts;  // start lines shown: 1 + restarts
+    Outcome current, legacy;
   };
   auto f = [](auto set) {
     sim::PanelFaults x;
     set(x);
     return x;
   };
+  constexpr Outcome error{kExchangeError, 1}, once{kExchangeSuccess, 1}, again{kExchangeSuccess, 2};
   const Case cases[] = {
-      {"byte not written", ExchangeMode::WriteConfig, {}, 500, kExchangeError, 1},
-      {"bad reply checksum", ExchangeMode::ReadConfig, f([](auto& x) { x.badChecksumReply = 3; }), -1, kExchangeError,
-       1},
-      {"reply with L = 0", ExchangeMode::ReadConfig, f([](auto& x) { x.zeroLengthReply = 1; }), -1, kExchangeError, 1},
-      {"reply past the image end", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 128; }), -1, kExchangeError,
-       1},
-      {"reply longer than asked", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 5; }), -1, kExchangeSuccess,
-       1},
-      {"read-back differs", ExchangeMode::WriteConfig, f([](auto& x) { x.corruptRamAt = 100; }), -1, kExchangeError, 1},
-      {"reply cut short", ExchangeMode::ReadConfig, f([](auto& x) { x.cutReply = 10; }), -1, kExchangeSuccess, 2},
-      {"read-back cut short", ExchangeMode::WriteConfig, f([](auto& x) { x.cutReply = 7; }), -1, kExchangeSuccess, 2},
-      {"ack status 0", ExchangeMode::WriteConfig, f([](auto& x) { x.ackStatusZero = 4; }), -1, kExchangeSuccess, 2},
-      {"ack missing", ExchangeMode::WriteConfig, f([](auto& x) { x.missingAck = 126; }), -1, kExchangeSuccess, 2},
-      {"copy not acknowledged", ExchangeMode::WriteConfig, f([](auto& x) { x.copyNoAck = 1; }), -1, kExchangeSuccess,
-       2},
-      {"version refused twice", ExchangeMode::WriteConfig, f([](auto& x) { x.versionRejects = 2; }), -1,
-       kExchangeSuccess, 3},
-      {"stray bytes before the handshake", ExchangeMode::WriteConfig, f([](auto& x) { x.strayBytes = 7; }), -1,
-       kExchangeSuccess, 1},
+      {"byte not written", ExchangeMode::WriteConfig, {}, 500, error, error},
+      {"bad reply checksum", ExchangeMode::ReadConfig, f([](auto& x) { x.badChecksumReply = 3; }), -1, error, error},
+      {"reply with L = 0", ExchangeMode::ReadConfig, f([](auto& x) { x.zeroLengthReply = 1; }), -1, error, error},
+      {"reply past the image end", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 128; }), -1, error, error},
+      {"reply longer than asked", ExchangeMode::ReadConfig, f([](auto& x) { x.longReply = 5; }), -1, once, once},
+      {"read-back differs", ExchangeMode::WriteConfig, f([](auto& x) { x.corruptRamAt = 100; }), -1, error, error},
+      {"first reply cut short", ExchangeMode::ReadConfig, f([](auto& x) { x.cutReply = 1; }), -1, again, again},
+      {"reply cut short", ExchangeMode::ReadConfig, f([](auto& x) { x.cutReply = 10; }), -1, again, error},
+      {"read-back cut short", ExchangeMode::WriteConfig, f([](auto& x) { x.cutReply = 7; }), -1, again, error},
+      {"first ack missing", ExchangeMode::WriteConfig, f([](auto& x) { x.missingAck = 1; }), -1, again, again},
+      {"second ack missing", ExchangeMode::WriteConfig, f([](auto& x) { x.missingAck = 2; }), -1, again, error},
+      {"ack status 0", ExchangeMode::WriteConfig, f([](auto& x) { x.ackStatusZero = 4; }), -1, again, error},
+      {"ack missing", ExchangeMode::WriteConfig, f([](auto& x) { x.missingAck = 126; }), -1, again, error},
+      {"copy not acknowledged", ExchangeMode::WriteConfig, f([](auto& x) { x.copyNoAck = 1; }), -1, again, error},
+      {"version refused twice",
+       ExchangeMode::WriteConfig,
+       f([](auto& x) { x.versionRejects = 2; }),
+       -1,
+       {kExchangeSuccess, 3},
+       once},
+      {"stray bytes before the handshake", ExchangeMode::WriteConfig, f([](auto& x) { x.strayBytes = 7; }), -1, once,
+       once},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sim::PanelModel panel(c.faults, 10);
+  for (Variant variant : {Variant::Current, Variant::Legacy}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (variant == Variant::Legacy ? " (legacy)" : ""));
+      const Outcome& want = variant == Variant::Legacy ? c.legacy : c.current;
+      // A legacy panel takes a version query for a violation.
+      sim::PanelModel panel(c.faults, 10, variant == Variant::Legacy);
+      ModelPort port(&panel);
+      port.failWritesAfter = c.failWritesAfter;
+      TransferRun run(port, variant);
+      ImageArray image = SampleImage();
+      if (c.mode == ExchangeMode::ReadConfig) {
+        panel.flash = SampleImage();
+        SetImageCheckByte(panel.flash);
+      }
+      run.Go(c.mode, [&](TransferContext& ctx) {
+        if (c.mode == ExchangeMode::ReadConfig)
+          ReadDBTransfer(ctx, image, variant);
+        else
+          StoreDBTransfer(ctx, image, variant);
+      });
+      EXPECT_EQ(run.window.ExchangeResult, want.result);
+      EXPECT_EQ(run.Starts(kStartLine), want.starts);
+      EXPECT_TRUE(panel.stats.violations.empty()) << panel.stats.violations.front();
+      if (want.result == kExchangeError) {
+        ASSERT_EQ(run.host.messages().size(), 1u);
+        EXPECT_EQ(run.host.messages()[0].text, ExchangeErrorText(c.mode, variant));
+        EXPECT_EQ(run.host.messages()[0].title, kTitleError);
+        EXPECT_TRUE(run.window.Closed);
+      } else if (c.mode == ExchangeMode::WriteConfig) {
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + kRomSize, panel.flash.begin()));
+      } else {
+        EXPECT_EQ(image, panel.flash);
+      }
+    }
+  }
+}
+
+// The legacy program's write and read: no version byte on the line, the log
+// rewritten at the start and once the panel answers, then lines appended; one
+// wait of a second; the gauge moved only by the blocks of each phase.
+TEST(LinkTransfers, LegacyTransfersReportLessAndWaitOnce) {
+  struct Case {
+    ExchangeMode mode;
+    std::vector<std::string_view> log;
+    std::size_t written;  // bytes the tool sent
+    int gaugeReports;     // reports that moved the gauge: one per block
+    int gaugeMax;
+  };
+  const Case cases[] = {
+      {ExchangeMode::WriteConfig,
+       {"Связь с ППК установлена."_w, "Запись блока информации в ОЗУ ППК ..."_w,
+        "Проверка записанной информации в ОЗУ ..."_w, "Копирование информации из ОЗУ во FLASH (5-10 сек) ..."_w,
+        "Проверка записанной информации во FLASH ..."_w, "Выход из режима программирования ..."_w,
+        "Операция записи завершена."_w},
+       1u + 126u * 71u + 2u * 126u * 7u + 4u + 4u,
+       3 * 126,
+       8064},
+      {ExchangeMode::ReadConfig,
+       {"Связь с ППК установлена."_w, "Чтение блока информации из ППК ..."_w, "Выход из режима программирования ..."_w,
+        "Операция чтения завершена."_w},
+       1u + 128u * 7u + 4u,
+       128,
+       8192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    sim::PanelModel panel({}, 5000, true);
+    SetImageCheckByte(panel.flash);
     ModelPort port(&panel);
-    port.failWritesAfter = c.failWritesAfter;
-    TransferRun run(port);
+    TransferRun run(port, Variant::Legacy);
     ImageArray image = SampleImage();
-    if (c.mode == ExchangeMode::ReadConfig) {
-      panel.flash = SampleImage();
-      SetImageCheckByte(panel.flash);
-    }
+    std::vector<std::int32_t> gauge;  // the gauge at every report that changed it
     run.Go(c.mode, [&](TransferContext& ctx) {
+      TransferContext watched = ctx;
+      watched.synchronize = [&](ExchangeProgress& p) {
+        if (gauge.empty() ? p.GaugeMax != 0 : (p.GaugePos != gauge.back())) gauge.push_back(p.GaugePos);
+        ctx.synchronize(p);
+      };
       if (c.mode == ExchangeMode::ReadConfig)
-        ReadDBTransfer(ctx, image);
+        ReadDBTransfer(watched, image, Variant::Legacy);
       else
-        StoreDBTransfer(ctx, image);
+        StoreDBTransfer(watched, image, Variant::Legacy);
     });
-    EXPECT_EQ(run.window.ExchangeResult, c.result);
-    EXPECT_EQ(run.Starts(kStartLine), c.starts);
+    EXPECT_EQ(run.window.ExchangeResult, kExchangeSuccess);
     EXPECT_TRUE(panel.stats.violations.empty()) << panel.stats.violations.front();
-    if (c.result == kExchangeError) {
-      ASSERT_EQ(run.host.messages().size(), 1u);
-      EXPECT_EQ(run.host.messages()[0].text, ExchangeErrorText(c.mode));
-      EXPECT_EQ(run.host.messages()[0].title, kTitleError);
-      EXPECT_TRUE(run.window.Closed);
-    } else if (c.mode == ExchangeMode::WriteConfig) {
-      EXPECT_TRUE(std::equal(image.begin(), image.begin() + kRomSize, panel.flash.begin()));
-    } else {
-      EXPECT_EQ(image, panel.flash);
-    }
+    EXPECT_EQ(port.written.size(), c.written);
+    EXPECT_EQ(port.written[0], PPKModeConfig);
+    EXPECT_EQ(port.written[1], PPKFrameStart);
+    std::vector<std::string> log(c.log.begin(), c.log.end());
+    EXPECT_EQ(run.window.Log, log);
+    EXPECT_EQ(run.pauses.front(), 1000);
+    EXPECT_EQ(std::count(run.pauses.begin(), run.pauses.end(), 250), 0);
+    EXPECT_EQ(run.window.GaugeMax, c.gaugeMax);
+    EXPECT_EQ(static_cast<int>(gauge.size()), c.gaugeReports);
+    EXPECT_EQ(gauge.front(), 64);
   }
 }
 
