@@ -1,6 +1,7 @@
-// Building the panel image of the largest example database with the
-// structure listing, the INI description and the keyboard programming sheet:
-// what the user waits for behind the conversion window.
+// Building the panel image of the largest example databases with the
+// structure listing, the INI description and the keyboard programming sheet
+// (and the legacy example in the legacy program): what the user waits for
+// behind the conversion window.
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,8 @@ class QuietHost : public velkor::Host {
   int messages = 0;
 };
 
-void BM_BuildExample(benchmark::State& state, const std::string& file) {
-  velkor::Workspace ws;
+void BM_BuildExample(benchmark::State& state, const std::string& file, velkor::Variant variant) {
+  velkor::Workspace ws(variant);
   velkor::ScriptedHost loader;
   if (!velkor::DBConvertFromFile(ws.db, loader, std::string(VELKOR_EXAMPLES_DIR) + "/" + file,
                                  ws.BitCheckBoxController)) {
@@ -32,7 +33,7 @@ void BM_BuildExample(benchmark::State& state, const std::string& file) {
   velkor::ProcessDataBase(ws.db);
   velkor::BuildSettings settings = velkor::SettingsFromEditor(ws);
   settings.IniExport = true;
-  const velkor::ListingStamp stamp = velkor::SystemListingStamp();
+  const velkor::ListingStamp stamp = velkor::SystemListingStamp(variant);
   velkor::BuiltImage built;
   QuietHost host;
   for (auto _ : state) {
@@ -48,8 +49,13 @@ void BM_BuildExample(benchmark::State& state, const std::string& file) {
   state.counters["sheet_lines"] = static_cast<double>(built.Sheet.Lines.size());
   state.counters["ini_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(BM_BuildExample, maximal, std::string("maximal.dcf"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BuildExample, maximal_outputs, std::string("maximal-outputs.dcf"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildExample, maximal, std::string("maximal.dcf"), velkor::Variant::Current)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildExample, maximal_outputs, std::string("maximal-outputs.dcf"), velkor::Variant::Current)
+    ->Unit(benchmark::kMicrosecond);
+// The legacy build adds the access configurations and their two categories.
+BENCHMARK_CAPTURE(BM_BuildExample, legacy_site, std::string("legacy-site.dcf"), velkor::Variant::Legacy)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -108,6 +108,18 @@ TEST_F(LegacyBuild, PanelRecordByProtocol) {
     ASSERT_TRUE(Build()) << LastMessage();
     EXPECT_EQ(Bytes(SectionPanel, 0, c.first, static_cast<int>(c.bytes.size())), c.bytes);
     EXPECT_EQ(p.CardPinCode, "1111");
+    if (c.protocol != 8) continue;
+    // An image read keeps the SIM PIN as the panel stores it, and the next
+    // build writes it back unchanged.
+    Workspace read(Variant::Legacy);
+    read.DBReadArray = built.Image;
+    ASSERT_TRUE(LoadDatabaseFromReadArray(read, host));
+    EXPECT_EQ(read.db.Panel()->CardPinCode.str(), std::string("1111").append(4, '\0'));
+    BuiltImage again;
+    ProcessDataBase(read.db);
+    host.answers.assign(8, true);
+    ASSERT_TRUE(DBConvertToPPK(read.db, host, settings, stamp, again));
+    EXPECT_TRUE(std::equal(again.Image.begin(), again.Image.begin() + 128, built.Image.begin()));
   }
 
   // "4 часа" of the last (radio) image comes back as "4 часа".
@@ -362,6 +374,21 @@ TEST(LegacyFiles, ExampleInBothPrograms) {
     EXPECT_EQ(U(warned.messages()[i].title), "Предупреждение");
     EXPECT_NE(U(warned.messages()[i].text).find(kinds[i]), std::string::npos) << kinds[i];
   }
+
+  // A panel record of the preliminary versions (tag 0: no power reaction)
+  // is old to the legacy program too: one warning.
+  std::vector<std::uint8_t> legacyFile;
+  ASSERT_TRUE(EncodeDcf(legacy.db, quiet, legacyFile));
+  ASSERT_EQ(legacyFile[0], 10);
+  legacyFile[0] = 0;
+  legacyFile.erase(legacyFile.begin() + 1 + 297, legacyFile.begin() + 1 + 299);
+  Workspace old(Variant::Legacy);
+  ScriptedHost once;
+  ASSERT_TRUE(DecodeDcf(old.db, once, legacyFile, old.BitCheckBoxController));
+  ASSERT_EQ(once.messages().size(), 1u);
+  EXPECT_NE(U(once.messages()[0].text).find(kinds[0]), std::string::npos);
+  EXPECT_EQ(old.db.Panel()->ReactionPower, nullptr);
+  EXPECT_EQ(old.db.Panel()->ReactionTamper->Name, legacy.db.Panel()->ReactionTamper->Name);
 
   std::vector<std::uint8_t> saved;
   ASSERT_TRUE(EncodeDcf(current.db, quiet, saved));
