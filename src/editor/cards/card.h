@@ -37,6 +37,22 @@ class Card : public QWidget {
 
  protected:
   Document& Doc() const { return ctx_.doc; }
+
+  // Held while a Show… puts the element into the controls: what their
+  // change signals report meanwhile is no edit.
+  class Filling {
+   public:
+    explicit Filling(Card& card) : card_(card), was_(card.filling_) { card_.filling_ = true; }
+    ~Filling() { card_.filling_ = was_; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+   private:
+    Card& card_;
+    bool was_;
+  };
+  bool IsFilling() const { return filling_; }
+
   // The element a change handler works on: the data of the selected node of
   // `tree` while that tree is the visible one and the data is a T.
   template <class T>
@@ -46,8 +62,22 @@ class Card : public QWidget {
     const Node* node = hardware ? Doc().Db().Hardware.Selected : Doc().Db().Rooms.Selected;
     return node ? node->As<T>() : nullptr;
   }
+  // Runs `change` on the element SelectedElement finds and marks the
+  // database changed; false (and nothing changed) when there is none or a
+  // Show… is filling the controls.
+  template <class T, class F>
+  bool ChangeSelected(TreeId tree, F change) {
+    T* element = filling_ ? nullptr : SelectedElement<T>(tree);
+    if (!element) return false;
+    const Node* node = tree == TreeId::Hardware ? Doc().Db().Hardware.Selected : Doc().Db().Rooms.Selected;
+    Doc().ChangeElement(*node->Data, [&] { change(*element); });
+    return true;
+  }
 
   CardContext& ctx_;
+
+ private:
+  bool filling_ = false;
 };
 
 // Runs an add or delete command of the core through the document, then
