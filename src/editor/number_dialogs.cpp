@@ -156,9 +156,11 @@ class NumberDialog : public QDialog {
     editFont.setPixelSize(16);
     editFont.setBold(true);
     for (const EditRow& r : layout_.edits) {
+      const DialogEdit& field = fields_.*r.field;
       for (std::size_t i = 0; i < r.labels.size(); ++i) {
         auto* label = new QLabel(r.labels[i], bevel);
         if (r.labelNames[i]) label->setObjectName(QString::fromLatin1(r.labelNames[i]));
+        label->setEnabled(field.Enabled);  // a field the caller fixed is greyed with its label
         grid->addWidget(label, row + static_cast<int>(i), 0);
       }
       auto* edit = new QLineEdit(bevel);
@@ -167,7 +169,6 @@ class NumberDialog : public QDialog {
       edit->setFont(editFont);
       edit->setStyleSheet(QStringLiteral("background: white;"));
       edit->setFixedWidth(60);
-      const DialogEdit& field = fields_.*r.field;
       edit->setText(Qs(field.Text));
       edit->setEnabled(field.Enabled);
       grid->addWidget(edit, row, 1, static_cast<int>(r.labels.size()), 1);

@@ -69,6 +69,13 @@ bool QtHost::Ask(MessageIcon icon, std::string_view title, std::string_view text
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtHost::Confirm(MessageIcon icon, std::string_view title, std::string_view text) {
+  QMessageBox box(BoxIcon(icon), Qs(title), QsMessage(text), QMessageBox::Ok | QMessageBox::Cancel, owner_.data());
+  box.setObjectName(QStringLiteral("QuestionBox"));
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
 // The core may open the window inside a command that has already opened it;
 // only the outermost pair shows and hides it.
 void QtHost::ConvertBegin() {

@@ -44,6 +44,7 @@ class QtHost : public Host {
 
   void Message(MessageIcon icon, std::string_view title, std::string_view text) override;
   bool Ask(MessageIcon icon, std::string_view title, std::string_view text) override;
+  bool Confirm(MessageIcon icon, std::string_view title, std::string_view text) override;
   // The box of the text alone, or, when it is to name the file, the text,
   // the file and the reason on lines of their own.
   void FileError(std::string_view text, std::string_view path, std::string_view reason, bool boxNamesFile) override;

@@ -26,6 +26,11 @@ class Host {
   virtual void Message(MessageIcon icon, std::string_view title, std::string_view text) = 0;
   // A Yes/No question whose default button is No; true for Yes.
   virtual bool Ask(MessageIcon icon, std::string_view title, std::string_view text) = 0;
+  // An OK/"Отмена" question whose default button is "Отмена"; true for OK.
+  // A host without such a box asks Yes/No.
+  virtual bool Confirm(MessageIcon icon, std::string_view title, std::string_view text) {
+    return Ask(icon, title, text);
+  }
   // A file that could not be read or written: an error box "Ошибка" with
   // `text`. `path` (as the system spells it) and `reason` (may be empty)
   // say which file and why, for a host that can say more than the box;

@@ -1,3 +1,4 @@
+#include "model/card_rules.h"
 #include "model/edit_commands.h"
 
 namespace velkor {
@@ -12,33 +13,6 @@ bool Confirm(Host& host, std::string_view text) { return host.Ask(MessageIcon::W
 template <class T>
 void ClearRef(T*& ref, const void* gone) {
   if (ref == gone) ref = nullptr;
-}
-
-// Every reference to an output: the panel's, the devices', the zones' and the groups' reactions.
-void ClearOutputReferences(Database& db, const TOutput* output) {
-  auto visit = [&](Node& n) {
-    if (!n.Owned) return;
-    if (auto* p = n.As<TPPK>()) {
-      ClearRef(p->ReactionPower, output);
-      ClearRef(p->ReactionTamper, output);
-      ClearRef(p->Reaction220V, output);
-      ClearRef(p->ReactionCapture, output);
-    } else if (auto* a = n.As<TAdapter>()) {
-      ClearRef(a->ReactionPower, output);
-      ClearRef(a->ReactionTamper, output);
-      ClearRef(a->ReactionConnect, output);
-    } else if (auto* z = n.As<TZone>()) {
-      ClearRef(z->Reaction1, output);
-      ClearRef(z->Reaction2, output);
-      ClearRef(z->Reaction3, output);
-      ClearRef(z->Reaction4, output);
-    } else if (auto* g = n.As<TGroup>()) {
-      ClearRef(g->ReactionSet, output);
-      ClearRef(g->ReactionOpen, output);
-    }
-  };
-  ForEachNode(db.Hardware, visit);
-  ForEachNode(db.Rooms, visit);
 }
 
 void ClearKeyboardReferences(Database& db, const TAdapter* keyboard) {

@@ -28,4 +28,16 @@ namespace velkor {
 // Deletes the element whose card `page` shows, found in the visible tree.
 [[nodiscard]] bool DeleteShownElement(Database& db, Host& host, CardPage page, int treeTabIndex);
 
+// New numbers for the selected zone, output, SET input, TM input or user,
+// asked through the element's number dialog until one passes the checks
+// (each refusal told) or the dialog is cancelled; the node recaptioned and
+// its level re-sorted. A zone is renumbered on its device in the hardware
+// tree (tab 0) and in its group in the rooms tree (tab 1); the inputs and
+// outputs only in the hardware tree, users only in the rooms tree.
+[[nodiscard]] bool RenumberZone(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+[[nodiscard]] bool RenumberOutput(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+[[nodiscard]] bool RenumberSetInput(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+[[nodiscard]] bool RenumberIDReader(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+[[nodiscard]] bool RenumberUser(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+
 }  // namespace velkor

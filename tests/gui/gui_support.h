@@ -70,6 +70,10 @@ class TestHost : public QtHost {
     answers.pop_front();
     return a;
   }
+  // OK/"Отмена" questions are answered and recorded as the Yes/No ones.
+  bool Confirm(MessageIcon icon, std::string_view title, std::string_view text) override {
+    return Ask(icon, title, text);
+  }
   QString OpenFileName(const QString&) override { return Next(); }
   QString SaveFileName(const QString&) override { return Next(); }
   bool ChoosePrinter(QPrinter& printer) override {

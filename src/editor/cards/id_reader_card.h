@@ -1,11 +1,12 @@
 #pragma once
-// The TM input card (TabSheetIDReader).
+// The TM input card (TabSheetIDReader): an input for a touch-memory or RFID
+// reader, of one group or common to all.
 
-#include "cards/card.h"
+#include "cards/input_card.h"
 
 namespace velkor::editor {
 
-class IDReaderCard : public Card {
+class IDReaderCard : public InputCard {
   Q_OBJECT
  public:
   IDReaderCard(CardContext& context, QWidget* parent);

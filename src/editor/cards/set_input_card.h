@@ -1,11 +1,12 @@
 #pragma once
-// The SET input card (TabSheetSetInput).
+// The SET input card (TabSheetSetInput): an input for an arming device,
+// always of one group.
 
-#include "cards/card.h"
+#include "cards/input_card.h"
 
 namespace velkor::editor {
 
-class SetInputCard : public Card {
+class SetInputCard : public InputCard {
   Q_OBJECT
  public:
   SetInputCard(CardContext& context, QWidget* parent);

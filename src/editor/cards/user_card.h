@@ -1,9 +1,18 @@
 #pragma once
-// The user card (TabSheetUser).
+// The user card (TabSheetUser): the user's name and post, the groups the
+// user may arm and disarm, the PIN code and the TM key or RFID card.
+
+#include <vector>
 
 #include "cards/card.h"
 
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
 namespace velkor::editor {
+
+class TwoPartEdit;
 
 class UserCard : public Card {
   Q_OBJECT
@@ -14,6 +23,20 @@ class UserCard : public Card {
 
  private:
   void UserChangeEvent(QObject* sender);
+  void ShowGroupRights(const TUser& user);
+  // The identifier's type from what the edit holds.
+  void ShowIdentifierType();
+  void ReadIdentifireClick();
+
+  TwoPartEdit* editUserFIO_ = nullptr;
+  QLineEdit* editUserPost_ = nullptr;
+  QListWidget* checkListBoxUserGroups_ = nullptr;
+  std::vector<TGroup*> listedGroups_;  // the group of each row of the list
+  QLineEdit* editUserPinCode_ = nullptr;
+  QLineEdit* editUserIdentificator_ = nullptr;
+  QPushButton* readIdentifire_ = nullptr;
+  QLineEdit* editIDinfo_ = nullptr;
+  QPushButton* bitBtnUserChangeNumber_ = nullptr;
 };
 
 }  // namespace velkor::editor
