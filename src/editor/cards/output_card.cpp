@@ -221,16 +221,15 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
   // 4. The durations.
   const bool groups = output.ForGroups != 0;
   bitCheckBoxOutputAlarmToNorma_->setVisible(!groups);
-  if (groups) {
+  if (groups)
     bitCheckBoxOutputAlarmToOpen_->setText(timed ? QStringLiteral(" Продлить до обратного изменения статуса групп ")
                                                  : QStringLiteral(" Реакция до обратного изменения статуса групп "));
-  } else {
+  else
     bitCheckBoxOutputAlarmToOpen_->setText(timed
                                                ? QStringLiteral(" Продлить до снятия (для некруглосуточных шлейфов!) ")
                                                : QStringLiteral(" Реакция до снятия (для некруглосуточных шлейфов!) "));
-    bitCheckBoxOutputAlarmToNorma_->setText(timed ? QStringLiteral(" Продлить до восстановления в норму ")
-                                                  : QStringLiteral(" Реакция до восстановления в норму "));
-  }
+  bitCheckBoxOutputAlarmToNorma_->setText(timed ? QStringLiteral(" Продлить до восстановления в норму ")
+                                                : QStringLiteral(" Реакция до восстановления в норму "));
   bitCheckBoxOutputAlarmToOpen_->setChecked(output.AlarmToOpen != 0);
   bitCheckBoxOutputAlarmToNorma_->setChecked(output.AlarmToNorma != 0);
   const bool both = output.AlarmToOpen != 0 && output.AlarmToNorma != 0;

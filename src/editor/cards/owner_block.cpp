@@ -25,7 +25,9 @@ OwnerBlock::OwnerBlock(const QString& title, const QString& onModule, const QStr
   rows_ = new QVBoxLayout(this);
   rows_->setContentsMargins(4, 1, 4, 3);
   rows_->setSpacing(2);
+  // "EditZoneNumber" is labelled by "LabelZoneNumber".
   numberLabel_ = CardLabel(onBusDevice, this);
+  numberLabel_->setObjectName(QStringLiteral("Label") + QLatin1String(numberEdit).mid(4));
   number_ = ReadOnlyNumber(numberEdit, 40, this);
   Row(0)->insertWidget(0, numberLabel_);
   Row(0)->insertWidget(1, number_->parentWidget());
