@@ -233,8 +233,8 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
   bitCheckBoxOutputAlarmToOpen_->setChecked(output.AlarmToOpen != 0);
   bitCheckBoxOutputAlarmToNorma_->setChecked(output.AlarmToNorma != 0);
   const bool both = output.AlarmToOpen != 0 && output.AlarmToNorma != 0;
-  labelOutputBrace_->setVisible(both && !groups);
-  labelOutputOr_->setVisible(both && !groups);
+  labelOutputBrace_->setVisible(both);
+  labelOutputOr_->setVisible(both);
 
   // 5. A reaction that nothing ends.
   labelOutputEndless_->setVisible(output.ReactionKind != 0 && !timed && output.AlarmToOpen == 0 &&
@@ -242,50 +242,53 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
 }
 
 void OutputCard::OutputChangeEvent(QObject* sender) {
-  if (IsFilling()) return;
-  TOutput* output = SelectedElement<TOutput>(TreeId::Hardware);
-  if (!output) return;
-  auto change = [this](auto apply) { ChangeSelected<TOutput>(TreeId::Hardware, apply); };
-  if (sender == editOutputName_) {
-    const std::string text = Cp(editOutputName_->text());
-    change([&](TOutput& o) { o.Name = text; });
-  } else if (sender == editOutputLocation_) {
-    const std::string text = Cp(editOutputLocation_->text());
-    change([&](TOutput& o) { o.Location = text; });
-  } else if (sender == comboBoxOutputReactionKind_) {
-    const auto kind = static_cast<byte>(std::max(0, comboBoxOutputReactionKind_->currentIndex()));
-    change([kind](TOutput& o) {
-      o.ReactionKind = kind;
-      if (kind == 0) o.ReactionWait = o.ReactionTime = o.AlarmToOpen = o.AlarmToNorma = 0;
-    });
-    ctx_.ProcessViewCard();
-  } else if (sender == spinEditOutputReactionWait_) {
-    const auto wait = static_cast<byte>(spinEditOutputReactionWait_->value());
-    change([wait](TOutput& o) { o.ReactionWait = wait; });
-  } else if (sender == bitCheckBoxOutputWorkTime_) {
-    const bool on = bitCheckBoxOutputWorkTime_->isChecked();
-    change([on](TOutput& o) { o.ReactionTime = on ? 1 : 0; });
-    ctx_.ProcessViewCard();
-  } else if (sender == comboBoxOutputReactionTime_) {
-    const auto time = static_cast<byte>(comboBoxOutputReactionTime_->currentIndex() + 1);
-    change([time](TOutput& o) { o.ReactionTime = time; });
-  } else if (sender == bitCheckBoxOutputInverse_) {
-    const bool on = bitCheckBoxOutputInverse_->isChecked();
-    change([on](TOutput& o) { o.Inverse = on ? 1 : 0; });
-  } else if (sender == bitCheckBoxOutputAlarmToOpen_ || sender == bitCheckBoxOutputAlarmToNorma_) {
-    const bool on = static_cast<QCheckBox*>(sender)->isChecked();
-    const bool toOpen = sender == bitCheckBoxOutputAlarmToOpen_;
-    change([on, toOpen](TOutput& o) { (toOpen ? o.AlarmToOpen : o.AlarmToNorma) = on ? 1 : 0; });
-    ctx_.ProcessViewCard();
-  } else if (sender == bitCheckBoxOutputForGroups_ || sender == bitCheckBoxOutputForFire_) {
-    auto* box = static_cast<QCheckBox*>(sender);
-    ChangeSpecialKind(box, box->isChecked());
-  } else if (sender == bitBtnOutputUses_) {
-    BitBtnOutputUsesClick();
-  } else if (sender == bitBtnOutputChangeNumber_) {
-    RunEditCommand(
-        ctx_, [this](Database& db) { return RenumberOutput(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
-  }
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    if (IsFilling()) return;
+    TOutput* output = SelectedElement<TOutput>(TreeId::Hardware);
+    if (!output) return;
+    auto change = [this](auto apply) { ChangeSelected<TOutput>(TreeId::Hardware, apply); };
+    if (sender == editOutputName_) {
+      const std::string text = Cp(editOutputName_->text());
+      change([&](TOutput& o) { o.Name = text; });
+    } else if (sender == editOutputLocation_) {
+      const std::string text = Cp(editOutputLocation_->text());
+      change([&](TOutput& o) { o.Location = text; });
+    } else if (sender == comboBoxOutputReactionKind_) {
+      const auto kind = static_cast<byte>(std::max(0, comboBoxOutputReactionKind_->currentIndex()));
+      change([kind](TOutput& o) {
+        o.ReactionKind = kind;
+        if (kind == 0) o.ReactionWait = o.ReactionTime = o.AlarmToOpen = o.AlarmToNorma = 0;
+      });
+      ctx_.ProcessViewCard();
+    } else if (sender == spinEditOutputReactionWait_) {
+      const auto wait = static_cast<byte>(spinEditOutputReactionWait_->value());
+      change([wait](TOutput& o) { o.ReactionWait = wait; });
+    } else if (sender == bitCheckBoxOutputWorkTime_) {
+      const bool on = bitCheckBoxOutputWorkTime_->isChecked();
+      change([on](TOutput& o) { o.ReactionTime = on ? 1 : 0; });
+      ctx_.ProcessViewCard();
+    } else if (sender == comboBoxOutputReactionTime_) {
+      const auto time = static_cast<byte>(comboBoxOutputReactionTime_->currentIndex() + 1);
+      change([time](TOutput& o) { o.ReactionTime = time; });
+    } else if (sender == bitCheckBoxOutputInverse_) {
+      const bool on = bitCheckBoxOutputInverse_->isChecked();
+      change([on](TOutput& o) { o.Inverse = on ? 1 : 0; });
+    } else if (sender == bitCheckBoxOutputAlarmToOpen_ || sender == bitCheckBoxOutputAlarmToNorma_) {
+      const bool on = static_cast<QCheckBox*>(sender)->isChecked();
+      const bool toOpen = sender == bitCheckBoxOutputAlarmToOpen_;
+      change([on, toOpen](TOutput& o) { (toOpen ? o.AlarmToOpen : o.AlarmToNorma) = on ? 1 : 0; });
+      ctx_.ProcessViewCard();
+    } else if (sender == bitCheckBoxOutputForGroups_ || sender == bitCheckBoxOutputForFire_) {
+      auto* box = static_cast<QCheckBox*>(sender);
+      ChangeSpecialKind(box, box->isChecked());
+    } else if (sender == bitBtnOutputUses_) {
+      BitBtnOutputUsesClick();
+    } else if (sender == bitBtnOutputChangeNumber_) {
+      RunEditCommand(
+          ctx_, [this](Database& db) { return RenumberOutput(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
+    }
+  });
 }
 
 void OutputCard::ChangeSpecialKind(QCheckBox* box, bool checked) {

@@ -147,40 +147,46 @@ void UserCard::ShowIdentifierType() {
 }
 
 void UserCard::UserChangeEvent(QObject* sender) {
-  if (IsFilling() || !SelectedElement<TUser>(TreeId::Rooms)) return;
-  auto change = [this](auto apply) { ChangeSelected<TUser>(TreeId::Rooms, apply); };
-  if (sender == editUserFIO_) {
-    const std::string text = Cp(editUserFIO_->Text());
-    change([&](TUser& u) { u.Fio = text; });
-  } else if (sender == editUserPost_) {
-    const std::string text = Cp(editUserPost_->text());
-    change([&](TUser& u) { u.Post = text; });
-  } else if (sender == editUserPinCode_) {
-    const std::string text = Cp(editUserPinCode_->text());
-    change([&](TUser& u) { u.PinCode = text; });
-  } else if (sender == editUserIdentificator_) {
-    const std::string text = StoredIdentifier(Cp(editUserIdentificator_->text()));
-    change([&](TUser& u) { u.Identifier = text; });
-    ShowIdentifierType();
-  } else if (sender == checkListBoxUserGroups_) {
-    std::vector<std::pair<TGroup*, bool>> ticks;
-    ticks.reserve(listedGroups_.size());
-    for (int i = 0; i < checkListBoxUserGroups_->count() && i < static_cast<int>(listedGroups_.size()); ++i)
-      ticks.emplace_back(listedGroups_[static_cast<std::size_t>(i)],
-                         checkListBoxUserGroups_->item(i)->checkState() == Qt::Checked);
-    change([&](TUser& u) { ChangeUserGroups(u, ticks); });
-  } else if (sender == bitBtnUserChangeNumber_) {
-    RunEditCommand(
-        ctx_, [this](Database& db) { return RenumberUser(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
-  }
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    if (IsFilling() || !SelectedElement<TUser>(TreeId::Rooms)) return;
+    auto change = [this](auto apply) { ChangeSelected<TUser>(TreeId::Rooms, apply); };
+    if (sender == editUserFIO_) {
+      const std::string text = Cp(editUserFIO_->Text());
+      change([&](TUser& u) { u.Fio = text; });
+    } else if (sender == editUserPost_) {
+      const std::string text = Cp(editUserPost_->text());
+      change([&](TUser& u) { u.Post = text; });
+    } else if (sender == editUserPinCode_) {
+      const std::string text = Cp(editUserPinCode_->text());
+      change([&](TUser& u) { u.PinCode = text; });
+    } else if (sender == editUserIdentificator_) {
+      const std::string text = StoredIdentifier(Cp(editUserIdentificator_->text()));
+      change([&](TUser& u) { u.Identifier = text; });
+      ShowIdentifierType();
+    } else if (sender == checkListBoxUserGroups_) {
+      std::vector<std::pair<TGroup*, bool>> ticks;
+      ticks.reserve(listedGroups_.size());
+      for (int i = 0; i < checkListBoxUserGroups_->count() && i < static_cast<int>(listedGroups_.size()); ++i)
+        ticks.emplace_back(listedGroups_[static_cast<std::size_t>(i)],
+                           checkListBoxUserGroups_->item(i)->checkState() == Qt::Checked);
+      change([&](TUser& u) { ChangeUserGroups(u, ticks); });
+    } else if (sender == bitBtnUserChangeNumber_) {
+      RunEditCommand(
+          ctx_, [this](Database& db) { return RenumberUser(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
+    }
+  });
 }
 
 void UserCard::ReadIdentifireClick() {
-  std::string value;
-  if (!ctx_.ReadIdentifier(value)) return;
-  editUserIdentificator_->setText(QString::fromLatin1(value));
-  UserChangeEvent(editUserIdentificator_);
-  editUserIdentificator_->setFocus();
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    std::string value;
+    if (!ctx_.ReadIdentifier(value)) return;
+    editUserIdentificator_->setText(QString::fromLatin1(value));
+    UserChangeEvent(editUserIdentificator_);
+    editUserIdentificator_->setFocus();
+  });
 }
 
 }  // namespace velkor::editor

@@ -121,34 +121,37 @@ void ZoneCard::CheckDistinctReactions(ReactionCombo* changed) {
 }
 
 void ZoneCard::ZoneChangeEvent(QObject* sender) {
-  if (IsFilling()) return;
-  const TreeId tree = ctx_.editor.TreeTabIndex == 0 ? TreeId::Hardware : TreeId::Rooms;
-  if (!SelectedElement<TZone>(tree)) return;
-  if (sender == bitBtnZoneChangeNumber_) {
-    RunEditCommand(
-        ctx_, [this](Database& db) { return RenumberZone(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
-    return;
-  }
-  if (sender == comboBoxZoneType_) {
-    const int item = comboBoxZoneType_->currentIndex();
-    ChangeSelected<TZone>(tree, [item](TZone& zone) {
-      zone.ZoneType = static_cast<byte>(item + 1);
-      if (!FireZone(zone)) zone.Reaction4 = nullptr;
-    });
-    ctx_.ProcessViewCard();
-    return;
-  }
-  if (sender == editZoneName_) {
-    const std::string name = Cp(editZoneName_->Text());
-    ChangeSelected<TZone>(tree, [&name](TZone& zone) { zone.Name = name; });
-    return;
-  }
-  for (std::size_t i = 0; i < reactions_.size(); ++i)
-    if (sender == reactions_[i]) {
-      CheckDistinctReactions(reactions_[i]);
-      TOutput* output = reactions_[i]->Reaction();
-      ChangeSelected<TZone>(tree, [&](TZone& zone) { zone.*kReactionFields[i] = output; });
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    if (IsFilling()) return;
+    const TreeId tree = ctx_.editor.TreeTabIndex == 0 ? TreeId::Hardware : TreeId::Rooms;
+    if (!SelectedElement<TZone>(tree)) return;
+    if (sender == bitBtnZoneChangeNumber_) {
+      RunEditCommand(
+          ctx_, [this](Database& db) { return RenumberZone(db, ctx_.host, ctx_.dialogs, ctx_.editor.TreeTabIndex); });
+      return;
     }
+    if (sender == comboBoxZoneType_) {
+      const int item = comboBoxZoneType_->currentIndex();
+      ChangeSelected<TZone>(tree, [item](TZone& zone) {
+        zone.ZoneType = static_cast<byte>(item + 1);
+        if (!FireZone(zone)) zone.Reaction4 = nullptr;
+      });
+      ctx_.ProcessViewCard();
+      return;
+    }
+    if (sender == editZoneName_) {
+      const std::string name = Cp(editZoneName_->Text());
+      ChangeSelected<TZone>(tree, [&name](TZone& zone) { zone.Name = name; });
+      return;
+    }
+    for (std::size_t i = 0; i < reactions_.size(); ++i)
+      if (sender == reactions_[i]) {
+        CheckDistinctReactions(reactions_[i]);
+        TOutput* output = reactions_[i]->Reaction();
+        ChangeSelected<TZone>(tree, [&](TZone& zone) { zone.*kReactionFields[i] = output; });
+      }
+  });
 }
 
 }  // namespace velkor::editor
