@@ -525,6 +525,7 @@ void MainForm::DBTreeViewChange(DBTreeView* tree) {
   if (restoringTree_ || doc_.Publishing()) return;
   auto* model = static_cast<NodeTreeModel*>(tree->model());
   doc_.Select(model->Which(), model->NodeAt(tree->currentIndex()));
+  groupCard_->ShowMainPage();
   ProcessViewCard();
 }
 

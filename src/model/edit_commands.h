@@ -39,5 +39,11 @@ namespace velkor {
 [[nodiscard]] bool RenumberSetInput(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
 [[nodiscard]] bool RenumberIDReader(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
 [[nodiscard]] bool RenumberUser(Database& db, Host& host, NumberDialogs& dialogs, int treeTabIndex);
+// A new number for the selected device on the RS-485 bus, asked until it is
+// free among the devices of the bus or the dialog is cancelled; the bus
+// re-sorted by its new caption.
+[[nodiscard]] bool RenumberBusDevice(Database& db, Host& host, NumberDialogs& dialogs);
+// The same for the selected group among the groups.
+[[nodiscard]] bool RenumberGroup(Database& db, Host& host, NumberDialogs& dialogs);
 
 }  // namespace velkor

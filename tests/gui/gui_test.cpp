@@ -722,6 +722,9 @@ class GuiTest : public GuiFixture {
 
     const QString example = QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf");
     host_->files = {example};
+    // Opened on the rooms tree: the panel card would drop the example's
+    // channel check, which its protocol does not use.
+    Find<QTabBar>(&f, "TabSetTree")->setCurrentIndex(1);
     Action(&f, "MenuDBReadDB")->trigger();
     QVERIFY(f.Doc().Db().Exists());
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  файл ") + ShortFileName(example));

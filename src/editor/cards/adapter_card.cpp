@@ -1,21 +1,14 @@
 #include "cards/adapter_card.h"
 
-#include <QVBoxLayout>
-
-#include "cards/resource_block.h"
-
 namespace velkor::editor {
 
-AdapterCard::AdapterCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetAdapter", parent) {
-  auto* layout = new QVBoxLayout(this);
-  resources_ = new ResourceBlock(context, "Adapter", this);
-  layout->addWidget(resources_);
-  layout->addStretch();
-}
-
-void AdapterCard::ShowAdapter() { resources_->ShowResources(ctx_.editor.CurrentElement); }
-
-// The card has no control that edits the element.
-void AdapterCard::AdapterChangeEvent(QObject* /*sender*/) {}
+AdapterCard::AdapterCard(CardContext& context, QWidget* parent)
+    : BusDeviceCard(
+          context,
+          {"TabSheetAdapter", "Adapter", QStringLiteral("  Атрибуты адаптера  "),
+           QStringLiteral("Номер адаптера в сети:"), QStringLiteral("Адаптер:"),
+           QStringLiteral("  Настройка адаптера  "), QStringLiteral("  Реакции ППК на события с адаптером:  "),
+           QStringLiteral("Взлом адаптера:"), QStringLiteral("Изменить номер адаптера"), 43, 27, true, "ButtonProgAD"},
+          true, parent) {}
 
 }  // namespace velkor::editor

@@ -1,24 +1,17 @@
 #pragma once
-// The adapter card (TabSheetAdapter): a device on the RS-485 bus that is not a
-// keyboard, with its resource block.
+// The adapter card (TabSheetAdapter): a device on the RS-485 bus that is not
+// a keyboard, with its zone reaction time and resource block.
 
-#include "cards/card.h"
+#include "cards/bus_device_card.h"
 
 namespace velkor::editor {
 
-class ResourceBlock;
-
-class AdapterCard : public Card {
+class AdapterCard : public BusDeviceCard {
   Q_OBJECT
  public:
   AdapterCard(CardContext& context, QWidget* parent);
 
-  void ShowAdapter();
-
- private:
-  void AdapterChangeEvent(QObject* sender);
-
-  ResourceBlock* resources_ = nullptr;
+  void ShowAdapter() { ShowDevice(); }
 };
 
 }  // namespace velkor::editor

@@ -2,11 +2,13 @@
 
 namespace velkor::editor {
 
-KeyboardCard::KeyboardCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetKeyboard", parent) {}
-
-// The card has no control yet: nothing to fill and nothing that edits the
-// element.
-void KeyboardCard::ShowKeyboard() {}
-void KeyboardCard::KeyboardChangeEvent(QObject* /*sender*/) {}
+KeyboardCard::KeyboardCard(CardContext& context, QWidget* parent)
+    : BusDeviceCard(context,
+                    {"TabSheetKeyboard", "Keyboard", QStringLiteral("  Атрибуты клавиатуры  "),
+                     QStringLiteral("Номер клавиатуры в сети:"), QStringLiteral("Клавиатура:"),
+                     QStringLiteral("  Настройка клавиатуры  "),
+                     QStringLiteral("  Реакции ППК на события с клавиатурой:  "), QStringLiteral("Взлом клавиатуры:"),
+                     QStringLiteral("Изменить номер клавиатуры в сети"), 43, 27, false, "ButtonProgKB"},
+                    false, parent) {}
 
 }  // namespace velkor::editor

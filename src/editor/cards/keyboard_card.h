@@ -1,19 +1,16 @@
 #pragma once
 // The keyboard card (TabSheetKeyboard): a keyboard on the RS-485 bus.
 
-#include "cards/card.h"
+#include "cards/bus_device_card.h"
 
 namespace velkor::editor {
 
-class KeyboardCard : public Card {
+class KeyboardCard : public BusDeviceCard {
   Q_OBJECT
  public:
   KeyboardCard(CardContext& context, QWidget* parent);
 
-  void ShowKeyboard();
-
- private:
-  void KeyboardChangeEvent(QObject* sender);
+  void ShowKeyboard() { ShowDevice(); }
 };
 
 }  // namespace velkor::editor

@@ -1,11 +1,18 @@
 #pragma once
-// The module card (TabSheetController): a plug-in module with its resource block.
+// The module card (TabSheetController): a plug-in module, the base
+// module's 8 or 16 zones, its zone reaction time, the filter of the
+// "Ворсан - ПУП" module and the resource block.
 
 #include "cards/card.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
 
 namespace velkor::editor {
 
 class ResourceBlock;
+class ZoneTimeCombo;
 
 class ModuleCard : public Card {
   Q_OBJECT
@@ -17,6 +24,13 @@ class ModuleCard : public Card {
  private:
   void ControllerChangeEvent(QObject* sender);
 
+  QLineEdit* editControllerController_ = nullptr;
+  QWidget* panelControllerAdditionZones_ = nullptr;
+  QRadioButton* radioButtonController1_ = nullptr;
+  QRadioButton* radioButtonController2_ = nullptr;
+  QLineEdit* editControllerLocate_ = nullptr;
+  ZoneTimeCombo* comboBoxControllerZonesControlTime_ = nullptr;
+  QCheckBox* bitCheckBoxController_ = nullptr;
   ResourceBlock* resources_ = nullptr;
 };
 

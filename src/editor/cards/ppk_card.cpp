@@ -1,11 +1,18 @@
 #include "cards/ppk_card.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "cards/card_layout.h"
+#include "cards/reaction_combo.h"
 #include "model/catalogues.h"
 #include "model/edit_commands.h"
 #include "qt_host.h"
@@ -13,32 +20,201 @@
 
 namespace velkor::editor {
 
-PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetPPK", parent) {
-  auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(QStringLiteral("Протокол связи ППК:"), this);
-  label->setTextFormat(Qt::PlainText);
-  layout->addWidget(label);
-  comboBoxPPKWorkRegim_ = new QComboBox(this);
-  comboBoxPPKWorkRegim_->setObjectName(QStringLiteral("ComboBoxPPKWorkRegim"));
-  comboBoxPPKWorkRegim_->setMaxVisibleItems(11);
-  layout->addWidget(comboBoxPPKWorkRegim_);
-  connect(comboBoxPPKWorkRegim_, &QComboBox::activated, this, [this] { PPKChangeEvent(comboBoxPPKWorkRegim_); });
+namespace {
 
-  auto* modules = new QGroupBox(QStringLiteral("  Настройка модулей  "), this);
-  auto* modulesLayout = new QVBoxLayout(modules);
-  auto* add = new QPushButton(QStringLiteral("Добавить модуль"), modules);
-  add->setObjectName(QStringLiteral("BitBtnPPKAddModule"));
-  modulesLayout->addWidget(add, 0, Qt::AlignLeft);
-  connect(add, &QPushButton::clicked, this, &PPKCard::BitBtnPPKAddModuleClick);
-  layout->addWidget(modules);
-  layout->addStretch();
+// "+380" and up to nine digits.
+const QString kPhoneMask = QStringLiteral("+38\\0000000000");
+
+// The reaction fields of the panel, in the order of the card's combos.
+constexpr std::array<TOutput * TPPK::*, 4> kReactionFields{&TPPK::ReactionTamper, &TPPK::ReactionPower,
+                                                           &TPPK::Reaction220V, &TPPK::ReactionCapture};
+
+// Which fields apply under a protocol.
+struct Applicable {
+  bool PanelNumber, NetNumber, Reasons, TimeOut, Gsm, Radio;
+};
+
+Applicable ApplicableFor(const TPPK& ppk) {
+  const byte p = ppk.Protocol;
+  auto any = [p](std::initializer_list<byte> codes) { return std::find(codes.begin(), codes.end(), p) != codes.end(); };
+  const bool reasons = any({2, 4, 7, 8, 10, 11, 12});
+  return {any({2, 6, 7}), any({2, 7}), reasons, reasons && ppk.ConnectReasons != 0, p == 8, p == 10};
 }
 
-void PPKCard::ShowPPK() { ShowProtocols(); }
+// A spin edit that applies gets its range and the stored value; one that
+// does not, the minimum 0 and the value 0.
+void ShowSpin(QSpinBox* spin, bool applicable, int minimum, int maximum, int value) {
+  spin->setEnabled(applicable);
+  spin->setRange(applicable ? minimum : 0, maximum);
+  spin->setValue(applicable ? value : 0);
+}
+
+// A text that does not apply is empty: a phone edit loses its mask, whose
+// "+380" would stay in view.
+void ShowText(QLineEdit* edit, bool applicable, std::string_view text, const QString& mask = {}) {
+  edit->setEnabled(applicable);
+  edit->setInputMask(applicable ? mask : QString());
+  edit->setText(applicable ? Qs(text) : QString());
+  edit->setCursorPosition(0);
+}
+
+}  // namespace
+
+PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetPPK", parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(3, 2, 3, 3);
+  column->setSpacing(2);
+
+  auto* settings = CardGroup(QStringLiteral("  Настройка ППК и параметров связи с ПЦО  "), this);
+  auto* grid = CardGrid(settings);
+  editPPKName_ = CardEdit("EditPPKName", 200, settings);
+  comboBoxPPKWorkRegim_ = CardCombo("ComboBoxPPKWorkRegim", settings);
+  comboBoxPPKWorkRegim_->setMaxVisibleItems(11);
+  spinEditPPKNumber_ = CardSpin("SpinEditPPKNumber", settings);
+  spinEditPPKNetNumber_ = CardSpin("SpinEditPPKNetNumber", settings);
+  grid->addWidget(CardLabel(QStringLiteral("Название ППК:"), settings), 0, 0);
+  grid->addWidget(editPPKName_, 0, 1, 1, 3);
+  grid->addWidget(CardLabel(QStringLiteral("Протокол связи:"), settings), 1, 0);
+  grid->addWidget(comboBoxPPKWorkRegim_, 1, 1, 1, 3);
+  grid->addWidget(CardLabel(QStringLiteral("Номер ППК в базе данных:"), settings), 2, 0);
+  grid->addWidget(spinEditPPKNumber_, 2, 1);
+  grid->addWidget(CardLabel(QStringLiteral("Сетевой номер ППК:"), settings), 2, 2, Qt::AlignRight);
+  grid->addWidget(spinEditPPKNetNumber_, 2, 3);
+  grid->setColumnStretch(1, 1);
+
+  // The GSM block, relabelled for the radio modem's address.
+  groupBoxPPKGSM_ = CardGroup(QString(), settings);
+  auto* gsm = CardGrid(groupBoxPPKGSM_);
+  labelPPKMobNumberPCN_ = CardLabel(QString(), groupBoxPPKGSM_, "LabelPPKMobNumberPCN");
+  labelPPKNumberSMS_ = CardLabel(QStringLiteral("Номер центра SMS:"), groupBoxPPKGSM_, "LabelPPKNumberSMS");
+  maskEditPPKMobNumberPCN_ = CardEdit("MaskEditPPKMobNumberPCN", 14, groupBoxPPKGSM_);
+  editPPKNumberSRP_ = CardEdit("EditPPKNumberSRP", 14, groupBoxPPKGSM_);
+  maskEditPPKNumberSMS_ = CardEdit("MaskEditPPKNumberSMS", 14, groupBoxPPKGSM_);
+  gsm->addWidget(labelPPKMobNumberPCN_, 0, 0);
+  gsm->addWidget(maskEditPPKMobNumberPCN_, 0, 1);
+  gsm->addWidget(editPPKNumberSRP_, 0, 1);
+  gsm->addWidget(labelPPKNumberSMS_, 1, 0);
+  gsm->addWidget(maskEditPPKNumberSMS_, 1, 1);
+  gsm->setRowStretch(2, 1);
+
+  auto* radio = CardGroup(QStringLiteral("  Радиоканал:  "), settings);
+  auto* radioGrid = CardGrid(radio);
+  editPPKRadioAddressPCO_ = CardEdit("EditPPKRadioAddressPCO", 3, radio);
+  editPPKRadioAddressPPK_ = CardEdit("EditPPKRadioAddressPPK", 3, radio);
+  comboBoxPPKControlCanal_ = CardCombo("ComboBoxPPKControlCanal", radio);
+  for (std::string_view label : CataloguesFor(Doc().variant()).ControlCanal)
+    comboBoxPPKControlCanal_->addItem(Qs(label));
+  for (QLineEdit* address : {editPPKRadioAddressPCO_, editPPKRadioAddressPPK_}) address->setFixedWidth(32);
+  radioGrid->addWidget(CardLabel(QStringLiteral("Адрес ПЦО:"), radio), 0, 0);
+  radioGrid->addWidget(editPPKRadioAddressPCO_, 0, 1, Qt::AlignLeft);
+  radioGrid->addWidget(CardLabel(QStringLiteral("Адрес ППК:"), radio), 1, 0);
+  radioGrid->addWidget(editPPKRadioAddressPPK_, 1, 1, Qt::AlignLeft);
+  radioGrid->addWidget(CardLabel(QStringLiteral("Контроль канала:"), radio), 2, 0);
+  radioGrid->addWidget(comboBoxPPKControlCanal_, 2, 1);
+
+  auto* blocks = new QHBoxLayout();
+  blocks->setSpacing(4);
+  blocks->addWidget(groupBoxPPKGSM_, 1);
+  blocks->addWidget(radio);
+  grid->addLayout(blocks, 3, 0, 1, 4);
+  column->addWidget(settings);
+
+  auto* restart = CardGroup(QStringLiteral("  Действия при рестарте ППК по контролю связи с ПЦО  "), this);
+  auto* restartRow = new QHBoxLayout(restart);
+  restartRow->setContentsMargins(2, 1, 2, 3);
+  restartRow->setSpacing(3);
+  spinEditPPKResetReasons_ = CardSpin("SpinEditPPKResetReasons", restart);
+  spinEditPPKResetTimeOut_ = CardSpin("SpinEditPPKResetTimeOut", restart);
+  restartRow->addWidget(CardLabel(QStringLiteral("Число итераций\nконтроля связи с ПЦО:"), restart));
+  restartRow->addWidget(spinEditPPKResetReasons_);
+  restartRow->addWidget(CardLabel(QStringLiteral("Время ожидания ответа от\nПЦО на рестарт (в секундах):"), restart));
+  restartRow->addWidget(spinEditPPKResetTimeOut_);
+  restartRow->addStretch();
+  column->addWidget(restart);
+
+  auto* reactionsBox = CardGroup(QStringLiteral("  Реакции ППК на  "), this);
+  auto* reactionsGrid = CardGrid(reactionsBox);
+  const std::array<const char*, 4> names{"ComboBoxPPKReactionTamper", "ComboBoxPPKReactionPower",
+                                         "ComboBoxPPKReaction220V", "ComboBoxPPKReactionCapture"};
+  const std::array<QString, 4> labels{QStringLiteral("Взлом:"), QStringLiteral("Авария питания:"),
+                                      QStringLiteral("Отключение 220В:"),
+                                      QStringLiteral("Ввод PIN-кода\n\"по принуждению\":")};
+  for (std::size_t i = 0; i < reactions_.size(); ++i) {
+    reactions_[i] = new ReactionCombo(names[i], reactionsBox);
+    reactionsGrid->addWidget(CardLabel(labels[i], reactionsBox), static_cast<int>(i), 0);
+    reactionsGrid->addWidget(reactions_[i], static_cast<int>(i), 1);
+    Watch(reactions_[i]);
+  }
+  reactionsGrid->setColumnStretch(1, 1);
+  column->addWidget(reactionsBox);
+
+  auto* add = new QPushButton(QStringLiteral("Добавить модуль"), this);
+  add->setObjectName(QStringLiteral("BitBtnPPKAddModule"));
+  connect(add, &QPushButton::clicked, this, &PPKCard::BitBtnPPKAddModuleClick);
+  column->addWidget(add, 0, Qt::AlignLeft);
+  column->addStretch();
+
+  for (QLineEdit* edit : {editPPKName_, maskEditPPKMobNumberPCN_, editPPKNumberSRP_, maskEditPPKNumberSMS_,
+                          editPPKRadioAddressPCO_, editPPKRadioAddressPPK_})
+    Watch(edit);
+  for (QSpinBox* spin : {spinEditPPKNumber_, spinEditPPKNetNumber_, spinEditPPKResetReasons_, spinEditPPKResetTimeOut_})
+    Watch(spin);
+  for (QSpinBox* spin : {spinEditPPKResetReasons_, spinEditPPKResetTimeOut_}) spin->setFixedWidth(40);
+  for (QComboBox* combo : {comboBoxPPKWorkRegim_, comboBoxPPKControlCanal_}) Watch(combo);
+}
+
+void PPKCard::Watch(QLineEdit* edit) {
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] { PPKChangeEvent(edit); });
+}
+void PPKCard::Watch(QSpinBox* spin) {
+  spin->setFixedWidth(44);
+  connect(spin, &QSpinBox::valueChanged, this, [this, spin] { PPKChangeEvent(spin); });
+}
+void PPKCard::Watch(QComboBox* combo) {
+  connect(combo, &QComboBox::activated, this, [this, combo] { PPKChangeEvent(combo); });
+}
+
+void PPKCard::ShowPPK() {
+  TPPK* ppk = ctx_.editor.CurrentElement ? std::get_if<TPPK>(ctx_.editor.CurrentElement) : nullptr;
+  if (!ppk) return;
+  const Filling filling(*this);
+  ShowText(editPPKName_, true, ppk->Name);
+  ShowProtocols();
+
+  const Applicable on = ApplicableFor(*ppk);
+  const bool srp = ppk->Protocol == 11;
+  groupBoxPPKGSM_->setTitle(srp ? QStringLiteral("  Радио СРП:  ") : QStringLiteral("  GSM канал:  "));
+  labelPPKMobNumberPCN_->setText(srp ? QStringLiteral("Адрес ПЦО:") : QStringLiteral("Номер ПЦО:"));
+  for (QWidget* gsmOnly :
+       std::initializer_list<QWidget*>{labelPPKNumberSMS_, maskEditPPKMobNumberPCN_, maskEditPPKNumberSMS_})
+    gsmOnly->setVisible(!srp);
+  editPPKNumberSRP_->setVisible(srp);
+
+  ShowSpin(spinEditPPKNumber_, on.PanelNumber, 1, ppk->Protocol == 6 ? 255 : 1000, ppk->PcoDbNumber);
+  ShowSpin(spinEditPPKNetNumber_, on.NetNumber, 1, 128, ppk->NetNumber);
+  ShowSpin(spinEditPPKResetReasons_, on.Reasons, 0, 255, ppk->ConnectReasons);
+  ShowSpin(spinEditPPKResetTimeOut_, on.TimeOut, 5, 255, ppk->ConnectTimeOut);
+  ShowText(maskEditPPKMobNumberPCN_, on.Gsm, ppk->PcnMobileNumber, kPhoneMask);
+  ShowText(maskEditPPKNumberSMS_, on.Gsm, ppk->SmsCenterNumber, kPhoneMask);
+  ShowText(editPPKNumberSRP_, true, ppk->SrpNumber);
+  ShowText(editPPKRadioAddressPCO_, on.Radio, ppk->RadioAddressPco);
+  ShowText(editPPKRadioAddressPPK_, on.Radio, ppk->RadioAddressPpk);
+  comboBoxPPKControlCanal_->setEnabled(on.Radio);
+  if (on.Radio) {
+    comboBoxPPKControlCanal_->setCurrentIndex(ppk->ControlCanalTime);
+  } else {
+    comboBoxPPKControlCanal_->setCurrentIndex(-1);
+    // Showing the card drops a channel check the protocol has no use for.
+    ppk->ControlCanalTime = 0;
+  }
+  const auto& list = Doc().Db().ReactionList;
+  for (std::size_t i = 0; i < reactions_.size(); ++i) reactions_[i]->ShowReactions(list, ppk->*kReactionFields[i]);
+}
 
 void PPKCard::ShowProtocols() {
   const Catalogues& cat = CataloguesFor(Doc().variant());
   const auto& rows = Doc().ProtectionEnabled() == 1 ? cat.ProtocolsReduced : cat.ProtocolsFull;
+  const Filling filling(*this);
   comboBoxPPKWorkRegim_->clear();
   for (const ProtocolRow& row : rows) comboBoxPPKWorkRegim_->addItem(Qs(row.Label), row.Code);
   comboBoxPPKWorkRegim_->setCurrentIndex(-1);
@@ -47,14 +223,53 @@ void PPKCard::ShowProtocols() {
 }
 
 void PPKCard::PPKChangeEvent(QObject* sender) {
-  TPPK* ppk = Doc().Db().Panel();
-  if (!ppk) return;
-  if (sender == comboBoxPPKWorkRegim_) {
-    const int item = comboBoxPPKWorkRegim_->currentIndex();
-    if (item < 0) return;
-    const auto code = static_cast<byte>(comboBoxPPKWorkRegim_->itemData(item).toInt());
-    Doc().ChangeElement(*Doc().Db().PanelNode->Data, [&] { ppk->Protocol = code; });
-  }
+  auto* control = qobject_cast<QWidget*>(sender);
+  if (!control || !control->isEnabled()) return;
+  bool redisplay = false;
+  const bool changed = ChangeSelected<TPPK>(TreeId::Hardware, [&](TPPK& ppk) {
+    const std::string text = [&] {
+      const auto* edit = qobject_cast<QLineEdit*>(sender);
+      return edit ? Cp(edit->text()) : std::string();
+    }();
+    if (sender == editPPKName_) {
+      ppk.Name = text;
+    } else if (sender == maskEditPPKMobNumberPCN_) {
+      ppk.PcnMobileNumber = text;
+    } else if (sender == editPPKNumberSRP_) {
+      ppk.SrpNumber = text;
+    } else if (sender == maskEditPPKNumberSMS_) {
+      ppk.SmsCenterNumber = text;
+    } else if (sender == editPPKRadioAddressPCO_) {
+      ppk.RadioAddressPco = text;
+    } else if (sender == editPPKRadioAddressPPK_) {
+      ppk.RadioAddressPpk = text;
+    } else if (sender == comboBoxPPKWorkRegim_) {
+      const int item = comboBoxPPKWorkRegim_->currentIndex();
+      if (item < 0) return;
+      ppk.Protocol = static_cast<byte>(comboBoxPPKWorkRegim_->itemData(item).toInt());
+      if (ppk.Protocol == 8 || ppk.Protocol == 12) ppk.ConnectReasons = 0;
+      if (ppk.Protocol == 10) {
+        ppk.ConnectReasons = 1;
+        ppk.ConnectTimeOut = 120;
+      }
+      redisplay = true;
+    } else if (sender == comboBoxPPKControlCanal_) {
+      ppk.ControlCanalTime = static_cast<byte>(std::max(0, comboBoxPPKControlCanal_->currentIndex()));
+    } else if (sender == spinEditPPKNumber_) {
+      ppk.PcoDbNumber = static_cast<word>(spinEditPPKNumber_->value());
+    } else if (sender == spinEditPPKNetNumber_) {
+      ppk.NetNumber = static_cast<byte>(spinEditPPKNetNumber_->value());
+    } else if (sender == spinEditPPKResetTimeOut_) {
+      ppk.ConnectTimeOut = static_cast<byte>(spinEditPPKResetTimeOut_->value());
+    } else if (sender == spinEditPPKResetReasons_) {
+      ppk.ConnectReasons = static_cast<byte>(spinEditPPKResetReasons_->value());
+      redisplay = true;
+    } else {
+      for (std::size_t i = 0; i < reactions_.size(); ++i)
+        if (sender == reactions_[i]) ppk.*kReactionFields[i] = reactions_[i]->Reaction();
+    }
+  });
+  if (changed && redisplay) ctx_.ProcessViewCard();
 }
 
 void PPKCard::BitBtnPPKAddModuleClick() {

@@ -1,11 +1,14 @@
 #include "cards/reaction_combo.h"
 
+#include "cards/card_layout.h"
 #include "qt_text.h"
 
 namespace velkor::editor {
 
 ReactionCombo::ReactionCombo(const char* name, QWidget* parent) : QComboBox(parent) {
   setObjectName(QString::fromLatin1(name));
+  setFixedHeight(kFieldHeight);
+  UseFieldColours(this);
 }
 
 void ReactionCombo::ShowReactions(const std::vector<ListRow<TOutput>>& list, const TOutput* stored) {

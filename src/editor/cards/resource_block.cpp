@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cards/card_layout.h"
 #include "model/edit_commands.h"
 #include "qt_host.h"
 
@@ -36,27 +37,32 @@ const std::array<Resource, 4>& Resources() {
 
 }  // namespace
 
-ResourceBlock::ResourceBlock(CardContext& context, const char* card, QWidget* parent)
-    : QGroupBox(parent), ctx_(context) {
-  auto* grid = new QGridLayout(this);
+ResourceBlock::ResourceBlock(CardContext& context, const char* card, const QString& title, QWidget* parent)
+    : QGroupBox(title, parent), ctx_(context) {
+  auto* grid = CardGrid(this);
+  grid->setVerticalSpacing(0);
   const QString name = QString::fromLatin1(card);
   for (std::size_t i = 0; i < add_.size(); ++i) {
     const Resource& r = Resources()[i];
     const int row = static_cast<int>(i) * 2;
     auto* button = new QPushButton(r.caption, this);
     button->setObjectName(QStringLiteral("BitBtn") + name + QString::fromLatin1(r.button));
+    button->setFixedHeight(24);
     connect(button, &QPushButton::clicked, this, r.handler);
-    auto* total = new QLabel(this);
-    total->setObjectName(QStringLiteral("Label") + name + QString::fromLatin1(r.label) + QStringLiteral("Total"));
-    auto* used = new QLabel(this);
-    used->setObjectName(QStringLiteral("Label") + name + QString::fromLatin1(r.label) + QStringLiteral("Used"));
-    grid->addWidget(button, row, 0, 2, 1);
+    const QString label = QStringLiteral("Label") + name + QString::fromLatin1(r.label);
+    auto* total = CardLabel(QString(), this);
+    total->setObjectName(label + QStringLiteral("Total"));
+    auto* used = CardLabel(QString(), this);
+    used->setObjectName(label + QStringLiteral("Used"));
+    grid->addWidget(button, row, 0, 2, 1, Qt::AlignVCenter);
     grid->addWidget(total, row, 1);
     grid->addWidget(used, row + 1, 1);
+    if (i + 1 < add_.size()) grid->setRowMinimumHeight(row + 1, used->sizeHint().height() + 3);
     add_[i] = button;
     total_[i] = total;
     used_[i] = used;
   }
+  grid->setColumnStretch(1, 1);
 }
 
 void ResourceBlock::ShowResources(const Element* element) {

@@ -19,7 +19,7 @@ class ResourceBlock : public QGroupBox {
  public:
   // `card`: "Controller" or "Adapter", the middle of the controls' names
   // ("BitBtnAdapterZoneAdd", "LabelAdapterZonesUsed").
-  ResourceBlock(CardContext& context, const char* card, QWidget* parent);
+  ResourceBlock(CardContext& context, const char* card, const QString& title, QWidget* parent);
 
   // The capacities and use of the device the card shows.
   void ShowResources(const Element* device);

@@ -36,7 +36,9 @@ SerialNumberValue ParseSerialNumber(const QString& text) {
 
 SerialNumberEdit::SerialNumberEdit(const char* name, QWidget* parent) : QLineEdit(parent) {
   setObjectName(QString::fromLatin1(name));
-  setInputMask(QStringLiteral("99999--99999"));
+  // Every digit optional: a position left blank counts 0, and the edit can
+  // be left whatever it holds.
+  setInputMask(QStringLiteral("00000--00000"));
 }
 
 void SerialNumberEdit::ShowSerialNumber(dword serial) { setText(SerialNumberText(serial)); }
