@@ -184,7 +184,9 @@ class NumberDialog : public QDialog {
       if (kind == NumberDialogKind::Adapter) {
         for (std::string_view device : cat.Devices) combo_->addItem(Qs(device));
         combo_->setCurrentIndex(fields_.AdapterType);
+        // Renumbering keeps the type: the label goes out of use with it.
         combo_->setEnabled(fields_.AdapterTypeEnabled);
+        label->setEnabled(fields_.AdapterTypeEnabled);
       } else {
         for (std::uint8_t code : cat.AddModuleCodes) combo_->addItem(Qs(CatalogueLabel(cat.Modules, code)));
         combo_->setCurrentIndex(fields_.ControllerItem);

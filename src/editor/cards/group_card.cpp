@@ -223,8 +223,9 @@ QWidget* GroupCard::BuildAddPage() {
       red.setColor(QPalette::WindowText, Qt::red);
       day->setPalette(red);
     }
-    guardFrom_[i] = TimeEdit(QStringLiteral("MaskEditGroupGroupAdd%11").arg(d + 1), schedule);
-    guardTo_[i] = TimeEdit(QStringLiteral("MaskEditGroupGroupAdd%12").arg(d + 1), schedule);
+    const QString times = QStringLiteral("MaskEditGroupGroupAdd") + QString::number(d + 1);
+    guardFrom_[i] = TimeEdit(times + QLatin1Char('1'), schedule);
+    guardTo_[i] = TimeEdit(times + QLatin1Char('2'), schedule);
     dayOff_[i] = new QCheckBox(QStringLiteral("выходной"), schedule);
     dayOff_[i]->setObjectName(QStringLiteral("BitCheckBoxGroupGroupAdd%1").arg(d + 1));
     grid->addWidget(day, d, 0);

@@ -41,12 +41,15 @@ Applicable ApplicableFor(const TPPK& ppk) {
   return {any({2, 6, 7}), any({2, 7}), reasons, reasons && ppk.ConnectReasons != 0, p == 8, p == 10};
 }
 
-// A spin edit that applies gets its range and the stored value; one that
-// does not, the minimum 0 and the value 0.
-void ShowSpin(QSpinBox* spin, bool applicable, int minimum, int maximum, int value) {
+// A spin edit that applies gets its range and the stored value, which it
+// brings into that range and gives back; one that does not, the minimum 0
+// and the value 0.
+template <class T>
+void ShowSpin(QSpinBox* spin, bool applicable, int minimum, int maximum, T& value) {
   spin->setEnabled(applicable);
   spin->setRange(applicable ? minimum : 0, maximum);
   spin->setValue(applicable ? value : 0);
+  if (applicable) value = static_cast<T>(spin->value());
 }
 
 // A text that does not apply is empty: a phone edit loses its mask, whose
@@ -76,10 +79,16 @@ PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabShee
   grid->addWidget(editPPKName_, 0, 1, 1, 3);
   grid->addWidget(CardLabel(QStringLiteral("Протокол связи:"), settings), 1, 0);
   grid->addWidget(comboBoxPPKWorkRegim_, 1, 1, 1, 3);
-  grid->addWidget(CardLabel(QStringLiteral("Номер ППК в базе данных:"), settings), 2, 0);
-  grid->addWidget(spinEditPPKNumber_, 2, 1);
-  grid->addWidget(CardLabel(QStringLiteral("Сетевой номер ППК:"), settings), 2, 2, Qt::AlignRight);
-  grid->addWidget(spinEditPPKNetNumber_, 2, 3);
+  // The numbers on a row of their own: their long labels leave the name
+  // and the protocol the width for the longest protocol.
+  auto* numbers = new QHBoxLayout();
+  numbers->setSpacing(4);
+  numbers->addWidget(CardLabel(QStringLiteral("Номер ППК в базе данных:"), settings));
+  numbers->addWidget(spinEditPPKNumber_);
+  numbers->addStretch();
+  numbers->addWidget(CardLabel(QStringLiteral("Сетевой номер ППК:"), settings));
+  numbers->addWidget(spinEditPPKNetNumber_);
+  grid->addLayout(numbers, 2, 0, 1, 4);
   grid->setColumnStretch(1, 1);
 
   // The GSM block, relabelled for the radio modem's address.
@@ -190,6 +199,8 @@ void PPKCard::ShowPPK() {
     gsmOnly->setVisible(!srp);
   editPPKNumberSRP_->setVisible(srp);
 
+  // A number beyond what the protocol allows is shown, and kept, as its
+  // nearest allowed value.
   ShowSpin(spinEditPPKNumber_, on.PanelNumber, 1, ppk->Protocol == 6 ? 255 : 1000, ppk->PcoDbNumber);
   ShowSpin(spinEditPPKNetNumber_, on.NetNumber, 1, 128, ppk->NetNumber);
   ShowSpin(spinEditPPKResetReasons_, on.Reasons, 0, 255, ppk->ConnectReasons);
