@@ -137,31 +137,37 @@ void BusDeviceCard::ShowDevice() {
 }
 
 void BusDeviceCard::DeviceChangeEvent(QObject* sender) {
-  ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& device) {
-    if (sender == locate_) {
-      device.Location = Cp(locate_->Text());
-    } else if (sender == serialNumber_) {
-      // While the user types, only a number that can be kept is taken; a
-      // group beyond 65535 is told when the edit is left.
-      if (const SerialNumberValue serial = serialNumber_->SerialNumber(); serial.Valid)
-        device.SerialNumber = serial.Value;
-    } else if (sender == zonesControlTime_) {
-      device.ZonesControlTime = static_cast<byte>(std::max(0, zonesControlTime_->currentIndex()));
-    } else {
-      for (std::size_t i = 0; i < reactions_.size(); ++i)
-        if (sender == reactions_[i]) device.*kReactionFields[i] = reactions_[i]->Reaction();
-    }
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& device) {
+      if (sender == locate_) {
+        device.Location = Cp(locate_->Text());
+      } else if (sender == serialNumber_) {
+        // While the user types, only a number that can be kept is taken; a
+        // group beyond 65535 is told when the edit is left.
+        if (const SerialNumberValue serial = serialNumber_->SerialNumber(); serial.Valid)
+          device.SerialNumber = serial.Value;
+      } else if (sender == zonesControlTime_) {
+        device.ZonesControlTime = static_cast<byte>(std::max(0, zonesControlTime_->currentIndex()));
+      } else {
+        for (std::size_t i = 0; i < reactions_.size(); ++i)
+          if (sender == reactions_[i]) device.*kReactionFields[i] = reactions_[i]->Reaction();
+      }
+    });
   });
 }
 
 // A group above 65535 counts 0; the user is told and sees what was kept.
 void BusDeviceCard::SerialNumberFinished() {
-  const SerialNumberValue serial = serialNumber_->SerialNumber();
-  if (serial.Valid) return;
-  if (!ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& device) { device.SerialNumber = serial.Value; }))
-    return;
-  ShowWarning(ctx_.host, "Неправильный серийный номер!\rПовторите ввод серийного номера"_w);
-  ctx_.ProcessViewCard();
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    const SerialNumberValue serial = serialNumber_->SerialNumber();
+    if (serial.Valid) return;
+    if (!ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& device) { device.SerialNumber = serial.Value; }))
+      return;
+    ShowWarning(ctx_.host, "Неправильный серийный номер!\rПовторите ввод серийного номера"_w);
+    ctx_.ProcessViewCard();
+  });
 }
 
 void BusDeviceCard::BitBtnChangeNetNumberClick() {

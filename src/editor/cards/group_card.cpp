@@ -383,87 +383,96 @@ void GroupCard::ShowSchedule(TGroup& group) {
 }
 
 void GroupCard::GroupChangeEvent(QObject* sender) {
-  bool redisplay = false;
-  ChangeSelected<TGroup>(TreeId::Rooms, [&](TGroup& group) {
-    if (sender == editGroupRoomNumber_) {
-      group.RoomNumber = Cp(editGroupRoomNumber_->text());
-    } else if (sender == name_) {
-      group.Name = Cp(name_->Text());
-    } else if (sender == bitCheckBoxGroupKeyboardAccess_) {
-      group.KeyboardAccess = bitCheckBoxGroupKeyboardAccess_->isChecked() ? 1 : 0;
-      redisplay = true;
-    } else if (sender == radioButtonGroupAnd_ || sender == radioButtonGroupOr_) {
-      group.AndMode = radioButtonGroupAnd_->isChecked() ? 1 : 0;
-    } else if (sender == spinEditGroupWaitSet_) {
-      group.WaitToSet = static_cast<byte>(spinEditGroupWaitSet_->value());
-    } else if (sender == spinEditGroupWaitOpen_) {
-      group.WaitToOpen = static_cast<byte>(spinEditGroupWaitOpen_->value());
-    } else if (sender == comboBoxGroupReactionSet_) {
-      group.ReactionSet = comboBoxGroupReactionSet_->Reaction();
-    } else if (sender == comboBoxGroupReactionOpen_) {
-      group.ReactionOpen = comboBoxGroupReactionOpen_->Reaction();
-    } else if (sender == checkListBoxGroupKeyboards_) {
-      std::vector<std::pair<TAdapter*, bool>> ticks;
-      for (int row = 0; row < checkListBoxGroupKeyboards_->count(); ++row)
-        ticks.emplace_back(keyboards_[static_cast<std::size_t>(row)],
-                           checkListBoxGroupKeyboards_->item(row)->checkState() == Qt::Checked);
-      StoreGroupKeyboards(group, ticks);
-    }
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    bool redisplay = false;
+    ChangeSelected<TGroup>(TreeId::Rooms, [&](TGroup& group) {
+      if (sender == editGroupRoomNumber_) {
+        group.RoomNumber = Cp(editGroupRoomNumber_->text());
+      } else if (sender == name_) {
+        group.Name = Cp(name_->Text());
+      } else if (sender == bitCheckBoxGroupKeyboardAccess_) {
+        group.KeyboardAccess = bitCheckBoxGroupKeyboardAccess_->isChecked() ? 1 : 0;
+        redisplay = true;
+      } else if (sender == radioButtonGroupAnd_ || sender == radioButtonGroupOr_) {
+        group.AndMode = radioButtonGroupAnd_->isChecked() ? 1 : 0;
+      } else if (sender == spinEditGroupWaitSet_) {
+        group.WaitToSet = static_cast<byte>(spinEditGroupWaitSet_->value());
+      } else if (sender == spinEditGroupWaitOpen_) {
+        group.WaitToOpen = static_cast<byte>(spinEditGroupWaitOpen_->value());
+      } else if (sender == comboBoxGroupReactionSet_) {
+        group.ReactionSet = comboBoxGroupReactionSet_->Reaction();
+      } else if (sender == comboBoxGroupReactionOpen_) {
+        group.ReactionOpen = comboBoxGroupReactionOpen_->Reaction();
+      } else if (sender == checkListBoxGroupKeyboards_) {
+        std::vector<std::pair<TAdapter*, bool>> ticks;
+        for (int row = 0; row < checkListBoxGroupKeyboards_->count(); ++row)
+          ticks.emplace_back(keyboards_[static_cast<std::size_t>(row)],
+                             checkListBoxGroupKeyboards_->item(row)->checkState() == Qt::Checked);
+        StoreGroupKeyboards(group, ticks);
+      }
+    });
+    if (redisplay) ctx_.ProcessViewCard();
   });
-  if (redisplay) ctx_.ProcessViewCard();
 }
 
 void GroupCard::GroupAddChangeEvent(QObject* sender) {
-  bool redisplay = false;
-  ChangeSelected<TGroup>(TreeId::Rooms, [&](TGroup& group) {
-    for (std::size_t d = 0; d < 7; ++d) {
-      if (sender == guardFrom_[d]) group.GuardFrom[d] = Cp(guardFrom_[d]->displayText());
-      if (sender == guardTo_[d]) group.GuardTo[d] = Cp(guardTo_[d]->displayText());
-      if (sender == dayOff_[d]) {
-        group.DayOff[d] = dayOff_[d]->isChecked() ? 1 : 0;
-        redisplay = true;
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    bool redisplay = false;
+    ChangeSelected<TGroup>(TreeId::Rooms, [&](TGroup& group) {
+      for (std::size_t d = 0; d < 7; ++d) {
+        if (sender == guardFrom_[d]) group.GuardFrom[d] = Cp(guardFrom_[d]->displayText());
+        if (sender == guardTo_[d]) group.GuardTo[d] = Cp(guardTo_[d]->displayText());
+        if (sender == dayOff_[d]) {
+          group.DayOff[d] = dayOff_[d]->isChecked() ? 1 : 0;
+          redisplay = true;
+        }
       }
-    }
-    auto flag = [](QCheckBox* box) { return static_cast<byte>(box->isChecked() ? 1 : 0); };
-    if (sender == bitCheckBoxGroupGroupAddLong_) {
-      group.LongGuard = flag(bitCheckBoxGroupGroupAddLong_);
-      redisplay = true;
-    } else if (sender == bitCheckBoxGroupGroupAddLock_) {
-      group.GuardLock = flag(bitCheckBoxGroupGroupAddLock_);
-    } else if (sender == bitCheckBoxGroupGroupAddPart_) {
-      group.PartialSet = flag(bitCheckBoxGroupGroupAddPart_);
-    } else if (sender == bitCheckBoxGroupGroupAddAuto_) {
-      group.AutoAlarm = flag(bitCheckBoxGroupGroupAddAuto_);
-    } else if (sender == editGroupGroupAddLong_) {
-      group.LongGuardNote = Cp(editGroupGroupAddLong_->text());
-    } else if (sender == spinEditGroupGroupAddMin_) {
-      group.AlarmDelayMin = static_cast<byte>(spinEditGroupGroupAddMin_->value());
-    } else if (sender == spinEditGroupGroupAddSec_) {
-      group.AlarmDelaySec = static_cast<byte>(spinEditGroupGroupAddSec_->value());
-    }
+      auto flag = [](QCheckBox* box) { return static_cast<byte>(box->isChecked() ? 1 : 0); };
+      if (sender == bitCheckBoxGroupGroupAddLong_) {
+        group.LongGuard = flag(bitCheckBoxGroupGroupAddLong_);
+        redisplay = true;
+      } else if (sender == bitCheckBoxGroupGroupAddLock_) {
+        group.GuardLock = flag(bitCheckBoxGroupGroupAddLock_);
+      } else if (sender == bitCheckBoxGroupGroupAddPart_) {
+        group.PartialSet = flag(bitCheckBoxGroupGroupAddPart_);
+      } else if (sender == bitCheckBoxGroupGroupAddAuto_) {
+        group.AutoAlarm = flag(bitCheckBoxGroupGroupAddAuto_);
+      } else if (sender == editGroupGroupAddLong_) {
+        group.LongGuardNote = Cp(editGroupGroupAddLong_->text());
+      } else if (sender == spinEditGroupGroupAddMin_) {
+        group.AlarmDelayMin = static_cast<byte>(spinEditGroupGroupAddMin_->value());
+      } else if (sender == spinEditGroupGroupAddSec_) {
+        group.AlarmDelaySec = static_cast<byte>(spinEditGroupGroupAddSec_->value());
+      }
+    });
+    if (redisplay) ctx_.ProcessViewCard();
   });
-  if (redisplay) ctx_.ProcessViewCard();
 }
 
 void GroupCard::BitBtnGroupAccessesClick() {
-  const TGroup* group = SelectedElement<TGroup>(TreeId::Rooms);
-  if (!group) return;
-  SearchForm search(window());
-  search.show();
-  // Painted before the search holds the thread.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const std::vector<std::string> lines = GroupUserLines(Doc().Db(), *group);
-  ctx_.host.Pause(100);
-  search.close();
-  if (lines.empty()) {
-    ShowWarning(ctx_.host, "Доступ к данной группе пользователи не имеют"_w);
-    return;
-  }
-  GetUsesForm uses(window());
-  uses.List()->clear();
-  for (const std::string& line : lines) uses.List()->addItem(Qs(line));
-  uses.setWindowTitle(QStringLiteral("Список пользователей, имеющих доступ к данной группе"));
-  uses.exec();
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    const TGroup* group = SelectedElement<TGroup>(TreeId::Rooms);
+    if (!group) return;
+    SearchForm search(window());
+    search.show();
+    // Painted before the search holds the thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const std::vector<std::string> lines = GroupUserLines(Doc().Db(), *group);
+    ctx_.host.Pause(100);
+    search.close();
+    if (lines.empty()) {
+      ShowWarning(ctx_.host, "Доступ к данной группе пользователи не имеют"_w);
+      return;
+    }
+    GetUsesForm uses(window());
+    uses.List()->clear();
+    for (const std::string& line : lines) uses.List()->addItem(Qs(line));
+    uses.setWindowTitle(QStringLiteral("Список пользователей, имеющих доступ к данной группе"));
+    uses.exec();
+  });
 }
 
 void GroupCard::BitBtnGroupChangeNumberClick() {

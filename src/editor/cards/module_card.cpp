@@ -11,6 +11,7 @@
 #include "cards/card_layout.h"
 #include "cards/resource_block.h"
 #include "cards/zone_time_combo.h"
+#include "qt_host.h"
 #include "qt_text.h"
 
 namespace velkor::editor {
@@ -96,27 +97,30 @@ void ModuleCard::ShowModule() {
 }
 
 void ModuleCard::ControllerChangeEvent(QObject* sender) {
-  if (IsFilling()) return;
-  TAdapter* module = SelectedElement<TAdapter>(TreeId::Hardware);
-  if (!module) return;
-  if (sender == radioButtonController1_ || sender == radioButtonController2_) {
-    if (module->DeviceType != 0) return;
-    const byte zones = sender == radioButtonController2_ ? 16 : 8;
-    (void)Doc().Edit([&](Database& db) {
-      module->ZonesTotal = zones;
-      ProcessDataBase(db);
-      return true;
-    });
-    ctx_.ProcessViewCard();
-    return;
-  }
-  ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& m) {
-    if (sender == comboBoxControllerZonesControlTime_) {
-      m.ZonesControlTime = static_cast<byte>(std::max(0, comboBoxControllerZonesControlTime_->currentIndex()));
-    } else if (sender == bitCheckBoxController_) {
-      Doc().BitCheckBoxController() = bitCheckBoxController_->isChecked();
-      m.ZonesControlTime = bitCheckBoxController_->isChecked() ? kFilterOn : 0;
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    if (IsFilling()) return;
+    TAdapter* module = SelectedElement<TAdapter>(TreeId::Hardware);
+    if (!module) return;
+    if (sender == radioButtonController1_ || sender == radioButtonController2_) {
+      if (module->DeviceType != 0) return;
+      const byte zones = sender == radioButtonController2_ ? 16 : 8;
+      (void)Doc().Edit([&](Database& db) {
+        module->ZonesTotal = zones;
+        ProcessDataBase(db);
+        return true;
+      });
+      ctx_.ProcessViewCard();
+      return;
     }
+    ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& m) {
+      if (sender == comboBoxControllerZonesControlTime_) {
+        m.ZonesControlTime = static_cast<byte>(std::max(0, comboBoxControllerZonesControlTime_->currentIndex()));
+      } else if (sender == bitCheckBoxController_) {
+        Doc().BitCheckBoxController() = bitCheckBoxController_->isChecked();
+        m.ZonesControlTime = bitCheckBoxController_->isChecked() ? kFilterOn : 0;
+      }
+    });
   });
 }
 

@@ -234,53 +234,56 @@ void PPKCard::ShowProtocols() {
 }
 
 void PPKCard::PPKChangeEvent(QObject* sender) {
-  auto* control = qobject_cast<QWidget*>(sender);
-  if (!control || !control->isEnabled()) return;
-  bool redisplay = false;
-  const bool changed = ChangeSelected<TPPK>(TreeId::Hardware, [&](TPPK& ppk) {
-    const std::string text = [&] {
-      const auto* edit = qobject_cast<QLineEdit*>(sender);
-      return edit ? Cp(edit->text()) : std::string();
-    }();
-    if (sender == editPPKName_) {
-      ppk.Name = text;
-    } else if (sender == maskEditPPKMobNumberPCN_) {
-      ppk.PcnMobileNumber = text;
-    } else if (sender == editPPKNumberSRP_) {
-      ppk.SrpNumber = text;
-    } else if (sender == maskEditPPKNumberSMS_) {
-      ppk.SmsCenterNumber = text;
-    } else if (sender == editPPKRadioAddressPCO_) {
-      ppk.RadioAddressPco = text;
-    } else if (sender == editPPKRadioAddressPPK_) {
-      ppk.RadioAddressPpk = text;
-    } else if (sender == comboBoxPPKWorkRegim_) {
-      const int item = comboBoxPPKWorkRegim_->currentIndex();
-      if (item < 0) return;
-      ppk.Protocol = static_cast<byte>(comboBoxPPKWorkRegim_->itemData(item).toInt());
-      if (ppk.Protocol == 8 || ppk.Protocol == 12) ppk.ConnectReasons = 0;
-      if (ppk.Protocol == 10) {
-        ppk.ConnectReasons = 1;
-        ppk.ConnectTimeOut = 120;
+  // An exception ends this change, not the program.
+  (void)ctx_.host.RunCommand([&] {
+    auto* control = qobject_cast<QWidget*>(sender);
+    if (!control || !control->isEnabled()) return;
+    bool redisplay = false;
+    const bool changed = ChangeSelected<TPPK>(TreeId::Hardware, [&](TPPK& ppk) {
+      const std::string text = [&] {
+        const auto* edit = qobject_cast<QLineEdit*>(sender);
+        return edit ? Cp(edit->text()) : std::string();
+      }();
+      if (sender == editPPKName_) {
+        ppk.Name = text;
+      } else if (sender == maskEditPPKMobNumberPCN_) {
+        ppk.PcnMobileNumber = text;
+      } else if (sender == editPPKNumberSRP_) {
+        ppk.SrpNumber = text;
+      } else if (sender == maskEditPPKNumberSMS_) {
+        ppk.SmsCenterNumber = text;
+      } else if (sender == editPPKRadioAddressPCO_) {
+        ppk.RadioAddressPco = text;
+      } else if (sender == editPPKRadioAddressPPK_) {
+        ppk.RadioAddressPpk = text;
+      } else if (sender == comboBoxPPKWorkRegim_) {
+        const int item = comboBoxPPKWorkRegim_->currentIndex();
+        if (item < 0) return;
+        ppk.Protocol = static_cast<byte>(comboBoxPPKWorkRegim_->itemData(item).toInt());
+        if (ppk.Protocol == 8 || ppk.Protocol == 12) ppk.ConnectReasons = 0;
+        if (ppk.Protocol == 10) {
+          ppk.ConnectReasons = 1;
+          ppk.ConnectTimeOut = 120;
+        }
+        redisplay = true;
+      } else if (sender == comboBoxPPKControlCanal_) {
+        ppk.ControlCanalTime = static_cast<byte>(std::max(0, comboBoxPPKControlCanal_->currentIndex()));
+      } else if (sender == spinEditPPKNumber_) {
+        ppk.PcoDbNumber = static_cast<word>(spinEditPPKNumber_->value());
+      } else if (sender == spinEditPPKNetNumber_) {
+        ppk.NetNumber = static_cast<byte>(spinEditPPKNetNumber_->value());
+      } else if (sender == spinEditPPKResetTimeOut_) {
+        ppk.ConnectTimeOut = static_cast<byte>(spinEditPPKResetTimeOut_->value());
+      } else if (sender == spinEditPPKResetReasons_) {
+        ppk.ConnectReasons = static_cast<byte>(spinEditPPKResetReasons_->value());
+        redisplay = true;
+      } else {
+        for (std::size_t i = 0; i < reactions_.size(); ++i)
+          if (sender == reactions_[i]) ppk.*kReactionFields[i] = reactions_[i]->Reaction();
       }
-      redisplay = true;
-    } else if (sender == comboBoxPPKControlCanal_) {
-      ppk.ControlCanalTime = static_cast<byte>(std::max(0, comboBoxPPKControlCanal_->currentIndex()));
-    } else if (sender == spinEditPPKNumber_) {
-      ppk.PcoDbNumber = static_cast<word>(spinEditPPKNumber_->value());
-    } else if (sender == spinEditPPKNetNumber_) {
-      ppk.NetNumber = static_cast<byte>(spinEditPPKNetNumber_->value());
-    } else if (sender == spinEditPPKResetTimeOut_) {
-      ppk.ConnectTimeOut = static_cast<byte>(spinEditPPKResetTimeOut_->value());
-    } else if (sender == spinEditPPKResetReasons_) {
-      ppk.ConnectReasons = static_cast<byte>(spinEditPPKResetReasons_->value());
-      redisplay = true;
-    } else {
-      for (std::size_t i = 0; i < reactions_.size(); ++i)
-        if (sender == reactions_[i]) ppk.*kReactionFields[i] = reactions_[i]->Reaction();
-    }
+    });
+    if (changed && redisplay) ctx_.ProcessViewCard();
   });
-  if (changed && redisplay) ctx_.ProcessViewCard();
 }
 
 void PPKCard::BitBtnPPKAddModuleClick() {
