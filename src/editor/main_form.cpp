@@ -61,12 +61,12 @@ QLabel* FixedLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-MainForm::MainForm(QtHost& host, const QStringList& arguments, QWidget* parent)
+MainForm::MainForm(QtHost& host, const QStringList& arguments, Variant variant, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint),
       host_(host),
-      doc_(Variant::Current),
+      doc_(variant),
       cardContext_{doc_,
                    host_,
                    dialogs_,

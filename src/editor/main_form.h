@@ -55,8 +55,9 @@ QString ShortFileName(const QString& path);
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:
-  // arguments: the command line without the program name.
-  MainForm(QtHost& host, const QStringList& arguments, QWidget* parent = nullptr);
+  // arguments: the command line without the program name; variant: which
+  // program this window is (the legacy one serves older panel software).
+  MainForm(QtHost& host, const QStringList& arguments, Variant variant = Variant::Current, QWidget* parent = nullptr);
   ~MainForm() override;
 
   Document& Doc() { return doc_; }

@@ -263,10 +263,10 @@ class GuiFixture : public QObject {
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<MainForm> form_;
 
-  MainForm& Open(const QStringList& args = {}) {
+  MainForm& Open(const QStringList& args = {}, Variant variant = Variant::Current) {
     form_.reset();
     host_ = std::make_unique<TestHost>();
-    form_ = std::make_unique<MainForm>(*host_, args);
+    form_ = std::make_unique<MainForm>(*host_, args, variant);
     form_->show();
     return *form_;
   }
