@@ -16,6 +16,7 @@
 #include "args.h"
 #include "cli_host.h"
 #include "commands.h"
+#include "compare_report.h"
 #include "export/listing.h"
 #include "files/dcf.h"
 #include "files/file_io.h"
@@ -277,16 +278,58 @@ int PanelTexts(const Context& ctx, const std::vector<std::string>& words) {
   return 0;
 }
 
+// Reads the panel and compares it with a file: "is the panel what the file
+// says?". The file is loaded (and a database file built) before the panel
+// is asked, so a file that cannot be compared costs no panel reset.
+// 0 the same, 1 different, 2 when they could not be compared.
+int PanelVerify(const Context& ctx, const std::vector<std::string>& words) {
+  ParsedArgs args = ParseArgs(words, {"--port"}, {"--no-full-check", "--yes", "--json", "--show-secrets"});
+  if (!args.error.empty()) return UsageError(ctx.command, args.error);
+  auto portName = args.value("--port");
+  if (!portName || args.positional.size() != 1)
+    return UsageError(ctx.command, "panel verify needs --port PORT and one DB.dcf or IMAGE.rom");
+  const std::string& input = args.positional[0];
+
+  CliHost host(args.has("--yes"));
+  Workspace file(ctx.variant);
+  const ConfigFile kind = ConfigFileKind(input, ctx.variant);
+  if (!LoadConfig(file, host, input, kind)) return 2;
+  if (kind == ConfigFile::Database && !ReduceToImage(file, host, !args.has("--no-full-check"))) {
+    std::fprintf(stderr, "velkor-cli: %s: not built into an image\n", input.c_str());
+    return 2;
+  }
+  Workspace panel(ctx.variant);
+  FRout port;
+  if (!OpenPort(port, host, *portName)) return 2;
+  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig),
+                                    [&](TransferContext& c) { ReadDBTransfer(c, panel.DBReadArray); });
+  (void)CloseComPort(port);  // the exchange is over either way
+  if (result != kExchangeSuccess || !LoadDatabaseFromReadArray(panel, host)) {
+    ShowWarning(host, "База данных из ППК не прочитана"_w);
+    return 2;
+  }
+  ConfigComparison comparison = CompareConfigurations(file, panel, args.has("--show-secrets"));
+  comparison.TextsCompared = false;
+  if (args.has("--json"))
+    std::fputs(ReportJson(comparison).c_str(), stdout);
+  else if (comparison.Equal())
+    std::puts("the panel holds this configuration");
+  else
+    std::fputs(ReportText(comparison).c_str(), stdout);
+  return comparison.Equal() ? 0 : 1;
+}
+
 }  // namespace
 
 int CmdPanel(const Context& ctx) {
   InterruptGuard interrupts;
-  if (ctx.words.empty()) return UsageError(ctx.command, "panel needs read, write or texts");
+  if (ctx.words.empty()) return UsageError(ctx.command, "panel needs read, write, texts or verify");
   const std::string& what = ctx.words[0];
   std::vector<std::string> rest(ctx.words.begin() + 1, ctx.words.end());
   if (what == "read") return PanelRead(ctx, rest);
   if (what == "write") return PanelWrite(ctx, rest);
   if (what == "texts") return PanelTexts(ctx, rest);
+  if (what == "verify") return PanelVerify(ctx, rest);
   return UsageError(ctx.command, "unknown panel command " + what);
 }
 

@@ -25,9 +25,14 @@ const std::map<std::string, std::string>& Usages() {
        "velkor-cli [--legacy] panel read  --port PORT -o OUT.rom|OUT.dcf\n"
        "       velkor-cli [--legacy] panel write --port PORT DB.dcf|IMAGE.rom [--log F] [--ini F] [--prg F] "
        "[--no-full-check] [--yes]\n"
-       "       velkor-cli panel texts --port PORT DB.dcf [--no-full-check]"},
+       "       velkor-cli panel texts --port PORT DB.dcf [--no-full-check]\n"
+       "       velkor-cli [--legacy] panel verify --port PORT DB.dcf|IMAGE.rom [--no-full-check] [--yes] [--json] "
+       "[--show-secrets]"},
       {"read-id", "velkor-cli read-id --port PORT"},
-      {"diff", "velkor-cli [--legacy] diff A.rom B.rom"},
+      {"diff",
+       "velkor-cli [--legacy] diff A B [--json] [--show-secrets] [--no-full-check] [--yes]   "
+       "(A, B: .dcf or .rom)\n"
+       "       velkor-cli [--legacy] diff --bytes A.rom B.rom"},
   };
   return usages;
 }

@@ -506,6 +506,28 @@ def case_texts(a):
         check(f.read() == image, "the panel's texts differ from the text image")
 
 
+def case_verify(a):
+    """The panel compared with a database file: one that holds it, one that
+    differs in one field."""
+    dcf = example(a, "small-office.dcf")
+    built = os.path.join(a.work, "built.rom")
+    rc, out, err = run_cli(a.cli, "build", dcf, "-o", built, "--yes")
+    check(rc == 0, f"build: exit {rc}: {err}")
+    with open(built, "rb") as f:
+        image = f.read()
+    changed = bytearray(image)
+    changed[69] += 2  # the panel's net number, stored less one
+    for flash, want_rc, want_out in (
+            (image, 0, "the panel holds this configuration\n"),
+            (bytes(changed), 1, "texts not compared: a panel image holds no names, locations or users' details\n"
+                                "~ ППК Ворсан: Сетевой номер ППК: 3 → 5\n")):
+        sim = Sim(a.sim, a.work, "--flash", write_rom(a.work, with_check_byte(flash)), "--exit-after-exit")
+        rc, out, err = run_cli(a.cli, "panel", "verify", "--port", sim.pty, dcf)
+        report = sim.finish()
+        check((rc, out) == (want_rc, want_out), f"exit {rc}: {out} {err}")
+        check(report["violations"] == [] and report["exits"] == 1, report)
+
+
 def case_fault(a, name):
     options, transfer, want_rc, want_restarts, want_text = FAULTS[name]
     image = image_bytes()
@@ -546,6 +568,7 @@ CASES = {
     "legacy_write_read": case_legacy_write_read,
     "legacy_restarts": case_legacy_restarts,
     "texts": case_texts,
+    "verify": case_verify,
     "port_refused": case_port_refused,
     "port_exclusive": case_port_exclusive,
 }
