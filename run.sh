@@ -53,15 +53,8 @@ echo "== building $example"
 "$cli" build "$example" -o "$work/built.rom" --log "$work/built.log"
 echo "== writing it into the simulated panel on COM1"
 "$cli" panel write --port COM1 "$work/built.rom"
-echo "== reading the panel back"
-"$cli" panel read --port COM1 -o "$work/read.rom"
-echo "== comparing what was built with what the panel holds"
-# Byte 8063 is the check byte that the write transfer adds; the built file
-# leaves it to the transfer.
-if cmp -s -n 8063 "$work/built.rom" "$work/read.rom"; then
-  echo "The panel holds the image that was built."
-else
-  "$cli" diff "$work/built.rom" "$work/read.rom" || true
-  echo "The panel's image differs from the one built." >&2
+echo "== reading the panel back and comparing it with the database"
+if ! "$cli" panel verify --port COM1 "$example"; then
+  echo "The panel does not hold the database that was built." >&2
   exit 1
 fi

@@ -87,12 +87,12 @@ if mknod device c 1 3 2> /dev/null; then
   [ -c device ] || fail "the device node was replaced"
 fi
 
-# diff tells a file it cannot read from one that is no image.
-run diff missing.rom a.rom
+# diff --bytes tells a file it cannot read from one that is no image.
+run diff --bytes missing.rom a.rom
 expect 2 "diff of a missing file"
 said "velkor-cli: missing.rom: cannot read: No such file or directory"
 head -c 100 a.rom > short.rom
-run diff a.rom short.rom
+run diff --bytes a.rom short.rom
 expect 2 "diff of a short file"
 said "velkor-cli: short.rom: not a .ROM image of 8064 bytes"
 said "Ошибка: Ошибка чтения файла: short.rom: 100 bytes, not 8064"
