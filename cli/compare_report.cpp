@@ -40,9 +40,21 @@ const char* ChangeWord(ConfigDifference::Change change) {
 }
 
 // A value in a report line: typed texts in quotes, so that spaces and an
-// empty text show.
+// empty text show, and a control character as "\xNN", so that the
+// difference stays on its line.
 std::string LineValue(const std::string& value, bool text) {
-  const std::string utf8 = Cp1251ToUtf8(value);
+  std::string utf8;
+  for (char c : Cp1251ToUtf8(value)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20) {
+      utf8 += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    utf8 += "\\x";
+    utf8 += kHex[u >> 4];
+    utf8 += kHex[u & 0xF];
+  }
   return text || value.empty() ? "\"" + utf8 + "\"" : utf8;
 }
 

@@ -499,17 +499,19 @@ class Comparer {
   void ComparePanel(const TPPK& a, const TPPK& b) {
     const Catalogues& ca = CataloguesFor(a_.ws.variant);
     const Catalogues& cb = CataloguesFor(b_.ws.variant);
+    // The legacy card names some of the panel's fields its own way.
+    const bool legacy = a_.ws.variant == Variant::Legacy;
     Text("Название ППК"_w, a.Name, b.Name);
     Label(
-        "Протокол связи"_w, a.Protocol, b.Protocol, [&] { return ProtocolText(a_, a.Protocol); },
-        [&] { return ProtocolText(b_, b.Protocol); });
+        legacy ? "Протокол связи ППК"_w : "Протокол связи"_w, a.Protocol, b.Protocol,
+        [&] { return ProtocolText(a_, a.Protocol); }, [&] { return ProtocolText(b_, b.Protocol); });
     Number("Номер ППК в базе данных"_w, a.PcoDbNumber, b.PcoDbNumber);
     Number("Сетевой номер ППК"_w, a.NetNumber, b.NetNumber);
-    Text("Номер ПЦО"_w, a.PcnMobileNumber, b.PcnMobileNumber);
-    Text("Адрес ПЦО (Радио СРП)"_w, a.SrpNumber, b.SrpNumber);
+    Text(legacy ? "Моб. номер ПЦН"_w : "Номер ПЦО"_w, a.PcnMobileNumber, b.PcnMobileNumber);
+    Text(legacy ? "Номер радио-СРП"_w : "Адрес ПЦО (Радио СРП)"_w, a.SrpNumber, b.SrpNumber);
     Text("Номер центра SMS"_w, a.SmsCenterNumber, b.SmsCenterNumber);
     Secret("PIN код карточки"_w, a.CardPinCode, b.CardPinCode);
-    Text("Адрес ПЦО (Радиоканал)"_w, a.RadioAddressPco, b.RadioAddressPco);
+    Text(legacy ? "Адрес ПЦО"_w : "Адрес ПЦО (Радиоканал)"_w, a.RadioAddressPco, b.RadioAddressPco);
     Text("Адрес ППК"_w, a.RadioAddressPpk, b.RadioAddressPpk);
     Label(
         "Контроль канала"_w, a.ControlCanalTime, b.ControlCanalTime,
@@ -544,7 +546,8 @@ class Comparer {
     Text("Место установки"_w, a.Location, b.Location);
     if (a.ZonesTotal > 0 && b.ZonesTotal > 0) ZoneReactionTime(a, b);
     // The filter flag shares the byte; the module card's check box holds it.
-    if (a.DeviceType == 4 && b.DeviceType == 4)
+    // The legacy card has no such box.
+    if (a.DeviceType == 4 && b.DeviceType == 4 && a_.ws.variant != Variant::Legacy)
       Check("Фильтрация извещений снятых групп"_w, a_.ws.BitCheckBoxController, b_.ws.BitCheckBoxController);
   }
 
@@ -682,7 +685,8 @@ class Comparer {
     Text("Должность пользователя"_w, a.Post, b.Post);
     CheckList("Право доступа к группе"_w, a.Groups, b.Groups, &Comparer::GroupText);
     Secret("PIN - код"_w, a.PinCode, b.PinCode);
-    Secret("Идентификатор TM / RFID"_w, a.Identifier, b.Identifier);
+    Secret(a_.ws.variant == Variant::Legacy ? "Идентификатор"_w : "Идентификатор TM / RFID"_w, a.Identifier,
+           b.Identifier);
   }
 
   Side a_;
