@@ -301,8 +301,8 @@ int PanelVerify(const Context& ctx, const std::vector<std::string>& words) {
   Workspace panel(ctx.variant);
   FRout port;
   if (!OpenPort(port, host, *portName)) return 2;
-  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig),
-                                    [&](TransferContext& c) { ReadDBTransfer(c, panel.DBReadArray); });
+  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig, panel.variant),
+                                    [&](TransferContext& c) { ReadDBTransfer(c, panel.DBReadArray, panel.variant); });
   (void)CloseComPort(port);  // the exchange is over either way
   if (result != kExchangeSuccess || !LoadDatabaseFromReadArray(panel, host)) {
     ShowWarning(host, "База данных из ППК не прочитана"_w);

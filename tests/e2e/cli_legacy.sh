@@ -27,21 +27,27 @@ cmp -s site.out "$expected/show_legacy_site.expected" || { diff site.out "$expec
 "$cli" --legacy convert "$site" -o copy.dcf 2> copy.err || fail "convert"
 cmp -s copy.dcf "$site" || fail "convert changed the example"
 
-# build, rom2dcf, build again: the same image; diff names the legacy bytes.
+# build, rom2dcf, build again: the same image; diff --bytes names the legacy
+# bytes, diff tells what they mean.
 "$cli" --legacy build "$site" -o site.rom --log site.log --ini site.ini 2> build.err || { cat build.err; fail "build"; }
 "$cli" --legacy rom2dcf site.rom -o back.dcf 2> back.err || { cat back.err; fail "rom2dcf"; }
 [ -s back.err ] && { cat back.err; fail "rom2dcf said something"; }
 "$cli" --legacy build back.dcf -o back.rom 2> /dev/null || fail "the database read from the image does not build"
-"$cli" --legacy diff site.rom back.rom > same.out || { cat same.out; fail "the round trip changed the image"; }
+"$cli" --legacy diff --bytes site.rom back.rom > same.out || { cat same.out; fail "the round trip changed the image"; }
 cp site.rom other.rom
 printf '\203' | dd of=other.rom bs=1 seek=4132 conv=notrunc 2>/dev/null
 printf '\001' | dd of=other.rom bs=1 seek=5796 conv=notrunc 2>/dev/null
 printf '\001' | dd of=other.rom bs=1 seek=66 conv=notrunc 2>/dev/null
-"$cli" --legacy diff site.rom other.rom > differ.out; rc=$?
+"$cli" --legacy diff --bytes site.rom other.rom > differ.out; rc=$?
 [ $rc -eq 1 ] || fail "different images gave $rc"
 printf '%s\n' "0042h    66  00 01  PPK - ???" "1024h  4132  80 83  Users[0] - Flags" \
   "16A4h  5796  0F 01  User Rigths[0]" > differ.expected
 cmp -s differ.out differ.expected || { diff differ.out differ.expected; fail "diff lines"; }
+"$cli" --legacy diff "$site" site.rom > meaning.out || { cat meaning.out; fail "the file and its image differ"; }
+"$cli" --legacy diff "$site" other.rom > meaning.out; rc=$?
+[ $rc -eq 1 ] || fail "the file and a changed image gave $rc"
+grep -c "^~ 001 > Администратор: Право доступа к группе: Группа 00[1-4]: да → нет$" meaning.out | grep -qx 4 ||
+  { cat meaning.out; fail "the administrator's lost rights"; }
 
 # The current program reads a legacy file with its old-version warnings; the
 # legacy program cannot read a file of the current one.

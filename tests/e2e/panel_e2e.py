@@ -506,23 +506,32 @@ def case_texts(a):
         check(f.read() == image, "the panel's texts differ from the text image")
 
 
-def case_verify(a):
+NOTE = "texts not compared: a panel image holds no names, locations or users' details\n"
+
+
+def case_verify(a, legacy=False):
     """The panel compared with a database file: one that holds it, one that
     differs in one field."""
-    dcf = example(a, "small-office.dcf")
+    variant = ["--legacy"] if legacy else []
+    dcf = example(a, "legacy-site.dcf" if legacy else "small-office.dcf")
     built = os.path.join(a.work, "built.rom")
-    rc, out, err = run_cli(a.cli, "build", dcf, "-o", built, "--yes")
+    rc, out, err = run_cli(a.cli, *variant, "build", dcf, "-o", built, "--yes")
     check(rc == 0, f"build: exit {rc}: {err}")
     with open(built, "rb") as f:
         image = f.read()
     changed = bytearray(image)
-    changed[69] += 2  # the panel's net number, stored less one
-    for flash, want_rc, want_out in (
-            (image, 0, "the panel holds this configuration\n"),
-            (bytes(changed), 1, "texts not compared: a panel image holds no names, locations or users' details\n"
-                                "~ ППК Ворсан: Сетевой номер ППК: 3 → 5\n")):
-        sim = Sim(a.sim, a.work, "--flash", write_rom(a.work, with_check_byte(flash)), "--exit-after-exit")
-        rc, out, err = run_cli(a.cli, "panel", "verify", "--port", sim.pty, dcf)
+    if legacy:
+        changed[2] = 1  # the panel's protocol
+        line = '~ ППК Ворсан: Протокол связи ППК: КИСЦО "Ворсан", радиоканал → Автономная работа\n'
+    else:
+        changed[69] += 2  # the panel's net number, stored less one
+        line = "~ ППК Ворсан: Сетевой номер ППК: 3 → 5\n"
+    for flash, want_rc, want_out in ((image, 0, "the panel holds this configuration\n"),
+                                     (bytes(changed), 1, NOTE + line)):
+        sim = Sim(a.sim, a.work, *variant, "--flash", write_rom(a.work, with_check_byte(flash)), "--exit-after-exit")
+        rc, out, err = run_cli(a.cli, *variant, "panel", "verify", "--port", sim.pty, dcf)
+        # The legacy tool ends as soon as its exit frame is out.
+        sim.wait_event("frame 0E")
         report = sim.finish()
         check((rc, out) == (want_rc, want_out), f"exit {rc}: {out} {err}")
         check(report["violations"] == [] and report["exits"] == 1, report)
@@ -569,6 +578,7 @@ CASES = {
     "legacy_restarts": case_legacy_restarts,
     "texts": case_texts,
     "verify": case_verify,
+    "verify_legacy": lambda a: case_verify(a, legacy=True),
     "port_refused": case_port_refused,
     "port_exclusive": case_port_exclusive,
 }

@@ -199,5 +199,20 @@ TEST_F(CompareTest, FileAndItsImageAreEqual) {
                 "~ ППК > Ворсан - БМ8 > 03 > Шлейф: Тип шлейфа: Круглосуточный шлейф -> Нормальный шлейф"});
 }
 
+// The legacy program's panel card names its fields its own way.
+TEST(CompareLegacy, PanelFieldsByTheLegacyCard) {
+  Workspace a(Variant::Legacy);
+  Workspace b(Variant::Legacy);
+  for (Workspace* ws : {&a, &b}) {
+    ScriptedHost host;
+    ASSERT_TRUE(examples::MakeExample(examples::ExampleDatabases().at(3), ws->db, host));
+  }
+  b.db.Panel()->SrpNumber = "12345678901234";
+  b.db.Panel()->CardPinCode = "1111";
+  EXPECT_EQ(Lines(CompareConfigurations(a, b, false)),
+            (std::vector<std::string>{"~ ППК Ворсан: Номер радио-СРП:  -> 12345678901234",
+                                      "~ ППК Ворсан: PIN код карточки:  -> ****"}));
+}
+
 }  // namespace
 }  // namespace velkor
