@@ -37,9 +37,6 @@ QCheckBox* BitCheckBox(const char* name, const QString& caption, QWidget* parent
   return box;
 }
 
-// A field that does not apply: disabled, and empty or zero.
-void SetApplies(QWidget* field, bool applies) { field->setEnabled(applies); }
-
 }  // namespace
 
 OutputCard::OutputCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetOutput", parent) {
@@ -190,16 +187,16 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
   // 1. A fire reset has a fixed reaction; an output that does not react
   // has nothing that depends on the reaction.
   const bool fire = output.ForFire != 0;
-  SetApplies(comboBoxOutputReactionKind_, !fire);
+  comboBoxOutputReactionKind_->setEnabled(!fire);
   comboBoxOutputReactionKind_->setCurrentIndex(
       output.ReactionKind < comboBoxOutputReactionKind_->count() ? output.ReactionKind : -1);
   const bool dependent = !fire && output.ReactionKind != 0;
-  SetApplies(spinEditOutputReactionWait_, dependent);
+  spinEditOutputReactionWait_->setEnabled(dependent);
   // The delay that does not apply is shown as 0, and so it is kept.
   if (!dependent) output.ReactionWait = 0;
   spinEditOutputReactionWait_->setValue(output.ReactionWait);
   bitCheckBoxOutputWorkTime_->setEnabled(dependent);
-  SetApplies(comboBoxOutputReactionTime_, dependent);
+  comboBoxOutputReactionTime_->setEnabled(dependent);
   bitCheckBoxOutputAlarmToOpen_->setEnabled(dependent);
   bitCheckBoxOutputAlarmToNorma_->setEnabled(dependent);
 
