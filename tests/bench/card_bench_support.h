@@ -22,12 +22,13 @@
 
 namespace velkor::cardbench {
 
-// Boxes are dropped, questions answered Yes, the file dialog gives the
+// Boxes are dropped, questions answered Yes (or OK), the file dialog gives the
 // example and the number dialogs take what `numbers` writes into them.
 class QuietHost : public editor::QtHost {
  public:
   void Message(MessageIcon, std::string_view, std::string_view) override {}
   bool Ask(MessageIcon, std::string_view, std::string_view) override { return true; }
+  bool Confirm(MessageIcon, std::string_view, std::string_view) override { return true; }
   QString OpenFileName(const QString&) override { return QStringLiteral(VELKOR_EXAMPLES_DIR "/maximal.dcf"); }
   bool ShowNumberDialog(NumberDialogKind kind, NumberDialogs& fields) override {
     return numbers && numbers(kind, fields);
