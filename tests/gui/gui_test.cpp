@@ -409,6 +409,8 @@ class GuiTest : public GuiFixture {
       QObject::connect(timer, &QTimer::timeout, [&, timer] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != QString::fromLatin1(c.dialog)) return;
+        // The dialog gives the focus once it is active, which may come a tick later.
+        if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != modal) return;
         timer->stop();
         caption = modal->windowTitle();
         focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
