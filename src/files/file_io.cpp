@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
 
 namespace velkor {
@@ -39,23 +41,55 @@ class Fd {
   int fd_;
 };
 
-// Holds back the signals that end a program from the terminal or the
-// session, so that a save is either not begun or complete with its
-// temporary file gone when they take effect.
+// The signals that end a program from the terminal or the session.
+constexpr std::array<int, 3> kTerminationSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// Which of them arrived while a save held them back. A signal handler can
+// report only through such a flag.
+volatile sig_atomic_t gHeldBack[kTerminationSignals.size()] = {};
+
+void HoldBack(int signal) {
+  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
+    if (kTerminationSignals[i] == signal) gHeldBack[i] = 1;
+}
+
+// Holds back the signals that end a program, so that a save is either not
+// begun or complete with its temporary file gone when they take effect.
+// The handler is the process's, not a thread's mask: a program with other
+// threads (the desktop program has several) would otherwise be ended by
+// whichever thread the signal happens to reach. Afterwards each signal that
+// came is sent again, to the program's own handler or its default action.
 class TerminationSignalsDeferred {
  public:
-  TerminationSignalsDeferred() {
-    sigset_t set;
-    ::sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaddset(&set, s);
-    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+  TerminationSignalsDeferred() : lock_(SavesInTurn()) {
+    struct sigaction action {};
+    action.sa_handler = HoldBack;
+    action.sa_flags = SA_RESTART;
+    ::sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+      gHeldBack[i] = 0;
+      ::sigaction(kTerminationSignals[i], &action, &old_[i]);
+    }
   }
-  ~TerminationSignalsDeferred() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  ~TerminationSignalsDeferred() {
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) ::sigaction(kTerminationSignals[i], &old_[i], nullptr);
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+      if (gHeldBack[i] == 0) continue;
+      gHeldBack[i] = 0;
+      ::kill(::getpid(), kTerminationSignals[i]);
+    }
+  }
   TerminationSignalsDeferred(const TerminationSignalsDeferred&) = delete;
   TerminationSignalsDeferred& operator=(const TerminationSignalsDeferred&) = delete;
 
  private:
-  sigset_t old_{};
+  // Two saves at once would each put back the other's handler.
+  static std::mutex& SavesInTurn() {
+    static std::mutex saves;
+    return saves;
+  }
+  std::lock_guard<std::mutex> lock_;
+  std::array<struct sigaction, kTerminationSignals.size()> old_{};
 };
 
 std::string SystemReason(int error) { return std::strerror(error); }

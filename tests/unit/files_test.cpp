@@ -19,6 +19,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "files/file_io.h"
 #include "files/rom_file.h"
@@ -234,15 +235,35 @@ TEST_F(Folder, TheTemporaryFileIsUnnamedOrHidden) {
   EXPECT_EQ(Entries(), std::set<std::string>{"site.dcf"});
 }
 
+// How a signal reaches a save.
+enum class Sender {
+  Itself,      // the saving thread raises it
+  Outside,     // sent to the process while another thread runs, as the desktop program has
+  OwnHandler,  // sent to the process, which has a handler of its own (as the command line has)
+};
+
 // Runs a save in a child process that receives `signal` once the bytes are
-// written; returns the child's wait status.
-int SaveInterrupted(const std::string& path, detail::TempFile kind, int signal) {
+// written; returns the child's wait status. A child whose own handler saw
+// the signal after the save exits with 4.
+int SaveInterrupted(const std::string& path, detail::TempFile kind, int signal, Sender sender) {
   const pid_t child = ::fork();
   if (child == 0) {
-    ::signal(signal, SIG_DFL);  // whatever the test runner set
+    static volatile sig_atomic_t handled = 0;
+    struct sigaction action {};
+    action.sa_handler = sender == Sender::OwnHandler ? [](int) { handled = 1; } : SIG_DFL;
+    ::sigaction(signal, &action, nullptr);  // whatever the test runner set
+    if (sender == Sender::Outside)
+      std::thread([] {
+        for (;;) ::pause();
+      }).detach();
     FileFailure failure;
-    (void)detail::WriteFileAtomically(path, kNew, failure, 0600, kind, [signal] { ::raise(signal); });
-    ::_exit(3);  // only reached when the signal did not end the child
+    (void)detail::WriteFileAtomically(path, kNew, failure, 0600, kind, [signal, sender] {
+      if (sender == Sender::Itself)
+        ::raise(signal);
+      else
+        ::kill(::getpid(), signal);
+    });
+    ::_exit(handled ? 4 : 3);  // only reached when the signal did not end the child
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -253,21 +274,33 @@ TEST_F(Folder, SignalsDuringASaveLeaveNoTemporaryFile) {
   struct Case {
     int signal;
     detail::TempFile kind;
+    Sender sender;
     const char* content;  // what the target holds afterwards
   } cases[] = {
-      // Interrupts wait for the save to finish, then end the program.
-      {SIGINT, detail::TempFile::Unnamed, "new\n"},
-      {SIGTERM, detail::TempFile::Hidden, "new\n"},
-      {SIGHUP, detail::TempFile::Hidden, "new\n"},
+      // Interrupts wait for the save to finish, then end the program, even
+      // when another thread of the program would take them.
+      {SIGINT, detail::TempFile::Unnamed, Sender::Itself, "new\n"},
+      {SIGTERM, detail::TempFile::Hidden, Sender::Itself, "new\n"},
+      {SIGHUP, detail::TempFile::Hidden, Sender::Itself, "new\n"},
+      {SIGTERM, detail::TempFile::Hidden, Sender::Outside, "new\n"},
+      {SIGHUP, detail::TempFile::Hidden, Sender::Outside, "new\n"},
+      // A program's own handler still sees the signal, once the save is over.
+      {SIGINT, detail::TempFile::Hidden, Sender::OwnHandler, "new\n"},
       // A kill cannot wait: the unnamed file vanishes with the program.
-      {SIGKILL, detail::TempFile::Unnamed, "old"},
+      {SIGKILL, detail::TempFile::Unnamed, Sender::Itself, "old"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::strsignal(c.signal));
+    SCOPED_TRACE(std::string(::strsignal(c.signal)) + " sender " + std::to_string(static_cast<int>(c.sender)));
+    for (const std::string& name : Entries()) fs::remove(dir / name);  // one row's leftovers fail only that row
     std::ofstream(dir / "site.dcf", std::ios::binary) << "old";
-    const int status = SaveInterrupted(In("site.dcf"), c.kind, c.signal);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    const int status = SaveInterrupted(In("site.dcf"), c.kind, c.signal, c.sender);
+    if (c.sender == Sender::OwnHandler) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 4);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
     EXPECT_EQ(Entries(), std::set<std::string>{"site.dcf"});
     EXPECT_EQ(Read(dir / "site.dcf"), c.content);
   }
