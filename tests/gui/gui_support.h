@@ -241,7 +241,10 @@ inline void AnswerDialogs(std::vector<DialogAnswer> answers, QStringList* log) {
       timer->deleteLater();
       return;
     }
-    if (!modal || modal->objectName() != QString::fromLatin1(queue->front().dialog)) return;
+    // Answered once active: only then does the focus move as a user sees it.
+    if (!modal || modal->objectName() != QString::fromLatin1(queue->front().dialog) ||
+        QApplication::activeWindow() != modal)
+      return;
     const DialogAnswer a = queue->front();
     queue->pop_front();
     if (a.whileOpen) a.whileOpen();
