@@ -256,7 +256,8 @@ TEST(DcfLayout, HandBuiltFileReadsFieldByFieldAndWritesBackUnchanged) {
   EXPECT_EQ(p.RadioAddressPco, "A1");
   EXPECT_EQ(p.RadioAddressPpk, "B22");
   EXPECT_EQ(p.ControlCanalTime, 33);
-  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(p.RetranslationAddress[i], "R" + std::to_string(i + 1));
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(p.RetranslationAddress[i], (std::string{'R', static_cast<char>('1' + i)}));
   EXPECT_EQ(p.ConnectReasons, 44);
   EXPECT_EQ(p.ConnectTimeOut, 55);
   EXPECT_EQ(p.PcoDbNumber, 999);
