@@ -1,12 +1,14 @@
 #!/bin/sh
 # velkor-cli build: every example database built with all exports, the
-# small office's listing and INI file compared with their expected text, and
-# a database the builder refuses.
+# small office's listing and INI file compared with their expected text, a
+# database the builder refuses, the arming question and --no-full-check.
 set -u
 cli=$1
 examples=$2
 expected=$3
 work=$4
+python=$5
+edit_dcf="$(cd "$(dirname "$0")" && pwd)/edit_dcf.py"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 size() { wc -c < "$1" | tr -d ' '; }
@@ -62,6 +64,28 @@ grep -q "Ошибка конвертирования базы данных: Не
   { cat new.err; fail "no check message"; }
 grep -q "База данных в файл не сохранена" new.err || fail "no save warning"
 [ -e new.rom ] || [ -e new.ini ] || [ -e new.log ] && fail "files left after a refused build"
+
+# A group without an arming device: the build asks whether to go on. No (the
+# default) ends it with exit 1 and no file written; --yes goes on.
+"$python" "$edit_dcf" "$examples/small-office.dcf" unarmed.dcf unarmed || fail "edit_dcf unarmed"
+question="Предупреждение при конвертировании базы данных: Группа 4 не содержит устройства взятия/снятия"
+"$cli" build unarmed.dcf -o unarmed.rom --log unarmed.log 2> unarmed.err; rc=$?
+[ $rc -eq 1 ] || fail "the unanswered arming question gave $rc"
+grep -qF "$question" unarmed.err && grep -qxF -- "-> Нет" unarmed.err || { cat unarmed.err; fail "no question, or not No"; }
+[ -e unarmed.rom ] || [ -e unarmed.log ] && fail "files written after No"
+"$cli" build unarmed.dcf -o unarmed.rom --log unarmed.log --yes 2> unarmed.err || { cat unarmed.err; fail "--yes"; }
+grep -qxF -- "-> Да (--yes)" unarmed.err || { cat unarmed.err; fail "no Yes"; }
+[ -s unarmed.rom ] && [ -s unarmed.log ] || fail "--yes wrote no files"
+
+# Two groups with one room number: the full check refuses them, --no-full-check
+# builds.
+"$python" "$edit_dcf" "$examples/small-office.dcf" shared-room.dcf shared-room || fail "edit_dcf shared-room"
+"$cli" build shared-room.dcf -o shared.rom 2> shared.err; rc=$?
+[ $rc -eq 1 ] || fail "a shared room number gave $rc"
+grep -qF "Номер помещения, указанный в группе 4 уже задействован" shared.err || { cat shared.err; fail "no room message"; }
+[ -e shared.rom ] && fail "a refused build wrote its image"
+"$cli" build shared-room.dcf -o shared.rom --no-full-check 2> shared.err || { cat shared.err; fail "--no-full-check"; }
+[ -s shared.rom ] || fail "--no-full-check wrote no image"
 
 # Every file written is its owner's alone, also when it replaces a file that
 # others could read.
