@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include "listing_print.h"
 #include "main_form.h"
 #include "qt_host.h"
 #include "qt_text.h"
@@ -19,14 +20,19 @@ void MainForm::BitBtnOutLogPrnClick() {
   if (!PrintListing(printer, selectionOnly)) ShowError(host_, "Невозможно отправить документ на принтер"_w);
 }
 
+QStringList ListingLinesToPrint(const ExportLog& listing, const QListWidget& list, bool selectionOnly) {
+  QStringList lines;
+  for (int i = 0; i < ExportLogLinesCount(listing); ++i) {
+    const QListWidgetItem* item = list.item(i);
+    if (selectionOnly && !(item && item->isSelected())) continue;
+    lines << Qs(ExportLogGetLine(listing, i));
+  }
+  return lines;
+}
+
 // The printer repeats the document for the copies asked in the dialog.
 bool MainForm::PrintListing(QPrinter& printer, bool selectionOnly) {
-  QStringList lines;
-  for (int i = 0; i < ExportLogLinesCount(doc_.Listing()); ++i) {
-    const QListWidgetItem* item = listViewExportLog_->item(i);
-    if (selectionOnly && !(item && item->isSelected())) continue;
-    lines << Qs(ExportLogGetLine(doc_.Listing(), i));
-  }
+  const QStringList lines = ListingLinesToPrint(doc_.Listing(), *listViewExportLog_, selectionOnly);
   QTextDocument document;
   document.setDefaultFont(listViewExportLog_->font());
   document.setPlainText(lines.join(QLatin1Char('\n')));
