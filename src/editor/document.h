@@ -101,9 +101,9 @@ class Document : public QObject {
 
   // ---- the conversions
 
-  // Steps 2 and 3 of building an image with exports, behind the conversion
-  // window: the INI file created, DBConvertToPPK, and the clean-up of a
-  // failed build (listing emptied, INI file deleted).
+  // Builds the image behind the conversion window and, once the build has
+  // succeeded, saves the exports the request switches on; a failed build
+  // empties the listing and touches no file.
   [[nodiscard]] bool BuildImage(Host& host, const BuildRequest& request);
   // The text image for "Запись текстов в ППК"; a failure empties the listing.
   [[nodiscard]] bool BuildTexts(Host& host, TextImageArray& image, bool fullConvert);
