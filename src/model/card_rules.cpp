@@ -66,6 +66,8 @@ bool ChangeOutputSpecialKind(Database& db, Host& host, TOutput& output, OutputSp
 
 std::vector<std::string> OutputUses(const Database& db, const TOutput* output) {
   std::vector<std::string> lines;
+  // A null output would match every empty reaction.
+  if (!output) return lines;
   auto add = [&](const TOutput* ref, std::string head, std::string_view tail) {
     if (ref == output) lines.push_back(std::move(head) + std::string(tail));
   };

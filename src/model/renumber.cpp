@@ -124,7 +124,8 @@ bool RenumberZoneInGroup(Database& db, Host& host, NumberDialogs& d) {
 bool RenumberBusDevice(Database& db, Host& host, NumberDialogs& dialogs) {
   Node* node = db.Hardware.Selected;
   TAdapter* device = node ? node->As<TAdapter>() : nullptr;
-  if (!device || !db.Rs485Node) return false;
+  // A module has no bus number: only the bus's own devices are renumbered.
+  if (!device || !db.Rs485Node || node->Parent != db.Rs485Node) return false;
   dialogs.EditSaNumber = {};
   dialogs.AdapterType = device->DeviceType;
   dialogs.AdapterTypeEnabled = false;
