@@ -12,7 +12,9 @@ std::vector<std::string> GroupUserLines(const Database& db, const TGroup& group)
   for (const auto& child : db.RoomsNode->Children) {
     const TUser* user = child->As<TUser>();
     if (!user || std::find(user->Groups.begin(), user->Groups.end(), &group) == user->Groups.end()) continue;
-    std::string line = std::string("Пользователь "_w) + std::to_string(user->Number) + " " + user->Fio.str();
+    // The legacy program names users by their numbers alone.
+    std::string line = std::string("Пользователь "_w) + std::to_string(user->Number);
+    if (db.variant != Variant::Legacy) line += " " + user->Fio.str();
     if (user->Number == 1) line += " (администратор)"_w;
     lines.push_back(std::move(line));
   }

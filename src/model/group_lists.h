@@ -11,7 +11,8 @@
 namespace velkor {
 
 // One line per user with a right to `group`, in the order of the rooms
-// tree: "Пользователь <number> <name>", the administrator marked.
+// tree: "Пользователь <number> <name>" ("Пользователь <number>" in the
+// legacy program), the administrator marked.
 std::vector<std::string> GroupUserLines(const Database& db, const TGroup& group);
 
 // Takes the ticks of the keyboard list in its order: a ticked keyboard that

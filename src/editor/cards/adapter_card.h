@@ -12,6 +12,9 @@ class AdapterCard : public BusDeviceCard {
   AdapterCard(CardContext& context, QWidget* parent);
 
   void ShowAdapter() { ShowDevice(); }
+
+ private:
+  void AdapterChangeEvent(QObject* sender) { ChangeDevice(sender); }
 };
 
 }  // namespace velkor::editor

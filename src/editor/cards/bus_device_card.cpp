@@ -53,9 +53,11 @@ BusDeviceCard::BusDeviceCard(CardContext& context, const BusDeviceCardText& text
 
   auto* settings = CardGroup(text.settings, this);
   auto* grid = CardGrid(settings);
-  locate_ =
-      new TwoPartEdit(Name("Edit", text.kind, "Locate").c_str(), text.locateLength,
-                      Name("Edit", text.kind, "Locate1").c_str(), text.locate1Length, text.underlineLocate1, settings);
+  const std::string locate = Name("Edit", text.kind, "Locate");
+  const std::string locate1 = Name("Edit", text.kind, "Locate1");
+  locate_ = NameField(Doc().variant(),
+                      {locate.c_str(), text.locateLength, locate1.c_str(), text.locate1Length, text.underlineLocate1},
+                      settings);
   locate_->setFixedHeight(kFieldHeight);
   serialNumber_ = new SerialNumberEdit(Name("MaskEdit", text.kind, "SerialNumber").c_str(), settings);
   serialNumber_->setFixedSize(88, kFieldHeight);
@@ -67,7 +69,6 @@ BusDeviceCard::BusDeviceCard(CardContext& context, const BusDeviceCardText& text
     zonesControlTime_ = new ZoneTimeCombo("ComboBoxAdapterZonesControlTime", Doc().variant(), settings);
     grid->addWidget(CardLabel(QStringLiteral("Время реакции шлейфов:"), settings), row, 0);
     grid->addWidget(zonesControlTime_, row++, 1);
-    connect(zonesControlTime_, &QComboBox::activated, this, [this] { DeviceChangeEvent(zonesControlTime_); });
   }
   grid->addWidget(CardLabel(QStringLiteral("Серийный номер микроконтроллера ( 5 + 5 цифр ):"), settings), row, 0, 1, 2);
   grid->addWidget(serialNumber_, row, 2, Qt::AlignLeft);
@@ -84,8 +85,6 @@ BusDeviceCard::BusDeviceCard(CardContext& context, const BusDeviceCardText& text
     reactions_[i] = new ReactionCombo(Name("ComboBox", text.kind, "Reaction").append(fields[i]).c_str(), reactions);
     reactionsGrid->addWidget(label, static_cast<int>(i), 0);
     reactionsGrid->addWidget(reactions_[i], static_cast<int>(i), 1);
-    ReactionCombo* combo = reactions_[i];
-    connect(combo, &QComboBox::activated, this, [this, combo] { DeviceChangeEvent(combo); });
     if (i == 0) {
       labelReactionPower_ = label;
       label->setObjectName(QString::fromStdString(Name("Label", text.kind, "ReactionPower")));
@@ -100,21 +99,30 @@ BusDeviceCard::BusDeviceCard(CardContext& context, const BusDeviceCardText& text
   }
 
   auto* buttons = new QHBoxLayout();
-  auto* renumber = new QPushButton(text.renumber, this);
-  renumber->setObjectName(QString::fromStdString(Name("BitBtn", text.kind, "ChangeNetNumber")));
-  connect(renumber, &QPushButton::clicked, this, &BusDeviceCard::BitBtnChangeNetNumberClick);
-  auto* program = new QPushButton(QStringLiteral("Программировать"), this);
-  program->setObjectName(QString::fromLatin1(text.programButton));
-  program->setEnabled(false);  // the devices are not programmed from here
-  buttons->addWidget(renumber);
+  renumber_ = new QPushButton(text.renumber, this);
+  renumber_->setObjectName(QString::fromStdString(Name("BitBtn", text.kind, "ChangeNetNumber")));
+  buttons->addWidget(renumber_);
   buttons->addStretch();
-  buttons->addWidget(program);
+  if (Doc().variant() != Variant::Legacy) {
+    auto* program = new QPushButton(QStringLiteral("Программировать"), this);
+    program->setObjectName(QString::fromLatin1(text.programButton));
+    program->setEnabled(false);  // the devices are not programmed from here
+    buttons->addWidget(program);
+  }
   column->addLayout(buttons);
   column->addStretch();
 
-  connect(locate_, &TwoPartEdit::TextEdited, this, [this] { DeviceChangeEvent(locate_); });
-  connect(serialNumber_, &QLineEdit::textEdited, this, [this] { DeviceChangeEvent(serialNumber_); });
   connect(serialNumber_, &QLineEdit::editingFinished, this, &BusDeviceCard::SerialNumberFinished);
+}
+
+void BusDeviceCard::WatchControls(const std::function<void(QObject*)>& handler) {
+  connect(renumber_, &QPushButton::clicked, this, [this, handler] { handler(renumber_); });
+  connect(locate_, &TwoPartEdit::TextEdited, this, [this, handler] { handler(locate_); });
+  connect(serialNumber_, &QLineEdit::textEdited, this, [this, handler] { handler(serialNumber_); });
+  if (zonesControlTime_)
+    connect(zonesControlTime_, &QComboBox::activated, this, [this, handler] { handler(zonesControlTime_); });
+  for (ReactionCombo* combo : reactions_)
+    connect(combo, &QComboBox::activated, this, [combo, handler] { handler(combo); });
 }
 
 void BusDeviceCard::ShowDevice() {
@@ -136,7 +144,11 @@ void BusDeviceCard::ShowDevice() {
   if (resources_) resources_->ShowResources(ctx_.editor.CurrentElement);
 }
 
-void BusDeviceCard::DeviceChangeEvent(QObject* sender) {
+void BusDeviceCard::ChangeDevice(QObject* sender) {
+  if (sender == renumber_) {
+    BitBtnChangeNetNumberClick();
+    return;
+  }
   // An exception ends this change, not the program.
   (void)ctx_.host.RunCommand([&] {
     ChangeSelected<TAdapter>(TreeId::Hardware, [&](TAdapter& device) {

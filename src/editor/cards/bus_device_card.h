@@ -2,10 +2,12 @@
 // What the adapter card and the keyboard card share: a device on the RS-485
 // bus with its net number and type, its location as a two-part edit, the
 // serial number of its microcontroller, the panel's reactions to its
-// events, the renumber button and "Программировать". The adapter card adds
-// the zone reaction time and the resource block.
+// events, the renumber button and (not in the legacy program)
+// "Программировать". The adapter card adds the zone reaction time and the
+// resource block.
 
 #include <array>
+#include <functional>
 
 #include "cards/card.h"
 
@@ -37,9 +39,11 @@ class BusDeviceCard : public Card {
   // `adapter`: the card carries the zone reaction time and the resources.
   BusDeviceCard(CardContext& context, const BusDeviceCardText& text, bool adapter, QWidget* parent);
 
-  // The fill of the card and its change handler.
+  // Routes the changes of every control to the card's change handler.
+  void WatchControls(const std::function<void(QObject*)>& handler);
+  // The fill of the card, and what its change handler does.
   void ShowDevice();
-  void DeviceChangeEvent(QObject* sender);
+  void ChangeDevice(QObject* sender);
 
  private:
   void SerialNumberFinished();
@@ -48,6 +52,7 @@ class BusDeviceCard : public Card {
   QLineEdit* editNetNumber_ = nullptr;
   QLineEdit* editType_ = nullptr;
   TwoPartEdit* locate_ = nullptr;
+  QPushButton* renumber_ = nullptr;
   ZoneTimeCombo* zonesControlTime_ = nullptr;  // the adapter card's only
   SerialNumberEdit* serialNumber_ = nullptr;
   QLabel* labelReactionPower_ = nullptr;

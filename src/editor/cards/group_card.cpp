@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,7 +87,12 @@ GroupCard::GroupCard(CardContext& context, QWidget* parent) : Card(context, "Tab
   pageControlGroup_->setObjectName(QStringLiteral("PageControlGroup"));
   pageControlGroup_->setDocumentMode(true);
   pageControlGroup_->addTab(BuildMainPage(), QStringLiteral("Основная конфигурация группы"));
-  pageControlGroup_->addTab(BuildAddPage(), QStringLiteral("Дополнительно для ПЦН *"));
+  // The legacy program keeps nothing for the monitoring station: its one
+  // page needs no tab.
+  if (Doc().variant() == Variant::Legacy)
+    pageControlGroup_->tabBar()->hide();
+  else
+    pageControlGroup_->addTab(BuildAddPage(), QStringLiteral("Дополнительно для ПЦН *"));
   column->addWidget(pageControlGroup_);
 }
 
@@ -100,19 +106,37 @@ QWidget* GroupCard::BuildMainPage() {
   auto* attributes = CardGroup(QStringLiteral("  Атрибуты группы  "), page);
   auto* top = CardGrid(attributes);
   editGroupNumber_ = ReadOnlyNumber("EditGroupNumber", 42, attributes);
-  editGroupRoomNumber_ = CardEdit("EditGroupRoomNumber", 5, attributes);
-  editGroupRoomNumber_->setFixedWidth(46);
-  name_ = new TwoPartEdit("EditGroupName", 45, "EditGroupName1", 29, false, attributes);
-  name_->setFixedHeight(kFieldHeight);
   top->addWidget(CardLabel(QStringLiteral("Номер группы:"), attributes), 0, 0);
   top->addWidget(editGroupNumber_->parentWidget(), 0, 1);
-  top->addWidget(CardLabel(QStringLiteral("Номер помещения:"), attributes), 0, 2, Qt::AlignRight);
-  top->addWidget(editGroupRoomNumber_, 0, 3);
-  top->addWidget(CardLabel(QStringLiteral("(1 - 65535)"), attributes), 0, 4);
-  top->addWidget(CardLabel(QStringLiteral("Помещение:"), attributes), 1, 0);
-  top->addWidget(name_, 1, 1, 1, 4);
-  top->setColumnStretch(2, 1);
-  column->addWidget(attributes);
+  if (Doc().variant() == Variant::Legacy) {
+    // The room in a box of its own, its name one plain field.
+    top->setColumnStretch(2, 1);
+    column->addWidget(attributes);
+    auto* description = CardGroup(QStringLiteral("  Описание группы  "), page);
+    auto* grid = CardGrid(description);
+    name_ = NameField(Variant::Legacy, {"EditGroupName", 45, "EditGroupName1", 29}, description);
+    editGroupRoomNumber_ = CardEdit("EditGroupRoomNumber", 5, description);
+    editGroupRoomNumber_->setFixedWidth(46);
+    grid->addWidget(CardLabel(QStringLiteral("Помещение:"), description), 0, 0);
+    grid->addWidget(name_, 0, 1, 1, 3);
+    grid->addWidget(CardLabel(QStringLiteral("Номер помещения:"), description), 1, 0);
+    grid->addWidget(editGroupRoomNumber_, 1, 1);
+    grid->addWidget(CardLabel(QStringLiteral("(допустимые номера: 1 - 65535)"), description), 1, 2);
+    grid->setColumnStretch(3, 1);
+    column->addWidget(description);
+  } else {
+    editGroupRoomNumber_ = CardEdit("EditGroupRoomNumber", 5, attributes);
+    editGroupRoomNumber_->setFixedWidth(46);
+    name_ = NameField(Variant::Current, {"EditGroupName", 45, "EditGroupName1", 29}, attributes);
+    top->addWidget(CardLabel(QStringLiteral("Номер помещения:"), attributes), 0, 2, Qt::AlignRight);
+    top->addWidget(editGroupRoomNumber_, 0, 3);
+    top->addWidget(CardLabel(QStringLiteral("(1 - 65535)"), attributes), 0, 4);
+    top->addWidget(CardLabel(QStringLiteral("Помещение:"), attributes), 1, 0);
+    top->addWidget(name_, 1, 1, 1, 4);
+    top->setColumnStretch(2, 1);
+    column->addWidget(attributes);
+  }
+  name_->setFixedHeight(kFieldHeight);
 
   auto* arming = CardGroup(QStringLiteral("  Взятие / снятие  "), page);
   auto* armingColumn = new QVBoxLayout(arming);
@@ -309,6 +333,7 @@ void GroupCard::ShowGroup() {
   comboBoxGroupReactionOpen_->ShowReactions(list, group->ReactionOpen);
   ShowKeyboards(*group);
 
+  if (!groupBoxSchedule_) return;  // the legacy program has no second page
   ShowSchedule(*group);
   bitCheckBoxGroupGroupAddLong_->setChecked(group->LongGuard == 1);
   bitCheckBoxGroupGroupAddLock_->setChecked(group->GuardLock == 1);

@@ -3,7 +3,8 @@
 // (number, room, name, arming and disarming, delays, reactions, keyboards,
 // the users with access and the renumber button), its second what only the
 // monitoring station's database keeps (guarding schedule, long-term
-// guarding, alarm delay).
+// guarding, alarm delay). The legacy program has the first page only, with
+// the room described in a box of its own.
 
 #include <array>
 #include <vector>
@@ -59,7 +60,8 @@ class GroupCard : public Card {
   ReactionCombo* comboBoxGroupReactionOpen_ = nullptr;
   QListWidget* checkListBoxGroupKeyboards_ = nullptr;
   std::vector<TAdapter*> keyboards_;  // the device of each row of the list
-  // Second page: per day, from, to and the day off.
+  // Second page (none in the legacy program): per day, from, to and the
+  // day off.
   QWidget* groupBoxSchedule_ = nullptr;
   std::array<QLineEdit*, 7> guardFrom_{}, guardTo_{};
   std::array<QCheckBox*, 7> dayOff_{};

@@ -9,6 +9,8 @@ KeyboardCard::KeyboardCard(CardContext& context, QWidget* parent)
                      QStringLiteral("  Настройка клавиатуры  "),
                      QStringLiteral("  Реакции ППК на события с клавиатурой:  "), QStringLiteral("Взлом клавиатуры:"),
                      QStringLiteral("Изменить номер клавиатуры в сети"), 43, 27, false, "ButtonProgKB"},
-                    false, parent) {}
+                    false, parent) {
+  WatchControls([this](QObject* sender) { KeyboardChangeEvent(sender); });
+}
 
 }  // namespace velkor::editor

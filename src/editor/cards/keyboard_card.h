@@ -11,6 +11,9 @@ class KeyboardCard : public BusDeviceCard {
   KeyboardCard(CardContext& context, QWidget* parent);
 
   void ShowKeyboard() { ShowDevice(); }
+
+ private:
+  void KeyboardChangeEvent(QObject* sender) { ChangeDevice(sender); }
 };
 
 }  // namespace velkor::editor

@@ -53,13 +53,18 @@ ModuleCard::ModuleCard(CardContext& context, QWidget* parent) : Card(context, "T
   editControllerLocate_->setEnabled(false);
   comboBoxControllerZonesControlTime_ =
       new ZoneTimeCombo("ComboBoxControllerZonesControlTime", Doc().variant(), settings);
-  bitCheckBoxController_ = new QCheckBox(QStringLiteral("Фильтрация извещений снятых групп"), settings);
-  bitCheckBoxController_->setObjectName(QStringLiteral("BitCheckBoxController"));
   grid->addWidget(CardLabel(QStringLiteral("Место установки:"), settings), 0, 0);
   grid->addWidget(editControllerLocate_, 0, 1, 1, 2);
   grid->addWidget(CardLabel(QStringLiteral("Время реакции шлейфов:"), settings), 1, 0);
   grid->addWidget(comboBoxControllerZonesControlTime_, 1, 1);
-  grid->addWidget(bitCheckBoxController_, 2, 0, 1, 3);
+  // The legacy program has no filter.
+  if (Doc().variant() != Variant::Legacy) {
+    bitCheckBoxController_ = new QCheckBox(QStringLiteral("Фильтрация извещений снятых групп"), settings);
+    bitCheckBoxController_->setObjectName(QStringLiteral("BitCheckBoxController"));
+    grid->addWidget(bitCheckBoxController_, 2, 0, 1, 3);
+    connect(bitCheckBoxController_, &QCheckBox::clicked, this,
+            [this] { ControllerChangeEvent(bitCheckBoxController_); });
+  }
   grid->setColumnStretch(2, 1);
   column->addWidget(settings);
 
@@ -69,7 +74,6 @@ ModuleCard::ModuleCard(CardContext& context, QWidget* parent) : Card(context, "T
 
   connect(comboBoxControllerZonesControlTime_, &QComboBox::activated, this,
           [this] { ControllerChangeEvent(comboBoxControllerZonesControlTime_); });
-  connect(bitCheckBoxController_, &QCheckBox::clicked, this, [this] { ControllerChangeEvent(bitCheckBoxController_); });
   for (QRadioButton* radio : {radioButtonController1_, radioButtonController2_})
     connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
       if (on) ControllerChangeEvent(radio);
@@ -91,8 +95,10 @@ void ModuleCard::ShowModule() {
   comboBoxControllerZonesControlTime_->ShowZoneTime(*module);
   // The box keeps its own state, which a load sets; the card only shows it
   // for the module it belongs to.
-  bitCheckBoxController_->setVisible(module->DeviceType == 4);
-  bitCheckBoxController_->setChecked(Doc().BitCheckBoxController());
+  if (bitCheckBoxController_) {
+    bitCheckBoxController_->setVisible(module->DeviceType == 4);
+    bitCheckBoxController_->setChecked(Doc().BitCheckBoxController());
+  }
   resources_->ShowResources(ctx_.editor.CurrentElement);
 }
 

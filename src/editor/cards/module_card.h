@@ -1,7 +1,7 @@
 #pragma once
 // The module card (TabSheetController): a plug-in module, the base
 // module's 8 or 16 zones, its zone reaction time, the filter of the
-// "Ворсан - ПУП" module and the resource block.
+// "Ворсан - ПУП" module (not in the legacy program) and the resource block.
 
 #include "cards/card.h"
 
@@ -30,7 +30,7 @@ class ModuleCard : public Card {
   QRadioButton* radioButtonController2_ = nullptr;
   QLineEdit* editControllerLocate_ = nullptr;
   ZoneTimeCombo* comboBoxControllerZonesControlTime_ = nullptr;
-  QCheckBox* bitCheckBoxController_ = nullptr;
+  QCheckBox* bitCheckBoxController_ = nullptr;  // none in the legacy program
   ResourceBlock* resources_ = nullptr;
 };
 

@@ -39,7 +39,8 @@ QCheckBox* BitCheckBox(const char* name, const QString& caption, QWidget* parent
 
 }  // namespace
 
-OutputCard::OutputCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetOutput", parent) {
+OutputCard::OutputCard(CardContext& context, QWidget* parent)
+    : Card(context, "TabSheetOutput", parent), legacy_(context.doc.variant() == Variant::Legacy) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(3, 2, 3, 3);
   column->setSpacing(2);
@@ -73,12 +74,20 @@ OutputCard::OutputCard(CardContext& context, QWidget* parent) : Card(context, "T
   grid->addWidget(comboBoxOutputReactionKind_, 0, 1, 1, 3);
   auto* waitRow = new QHBoxLayout();
   waitRow->setSpacing(4);
-  waitRow->addWidget(CardLabel(QStringLiteral("Задержка перед включением\n(в секундах, от 0  до 255):"), reaction));
-  waitRow->addWidget(spinEditOutputReactionWait_);
-  waitRow->addStretch();
-  bitCheckBoxOutputInverse_ =
-      BitCheckBox("BitCheckBoxOutputInverse", QStringLiteral("Инверсия работы выхода"), reaction);
-  waitRow->addWidget(bitCheckBoxOutputInverse_);
+  if (legacy_) {
+    waitRow->addWidget(CardLabel(QStringLiteral("Задержка перед включением:"), reaction));
+    waitRow->addWidget(spinEditOutputReactionWait_);
+    waitRow->addWidget(CardLabel(QStringLiteral("секунд  (0 - 255)"), reaction));
+    waitRow->addStretch();
+  } else {
+    waitRow->addWidget(CardLabel(QStringLiteral("Задержка перед включением\n(в секундах, от 0  до 255):"), reaction));
+    waitRow->addWidget(spinEditOutputReactionWait_);
+    waitRow->addStretch();
+    // The legacy program does not invert outputs.
+    bitCheckBoxOutputInverse_ =
+        BitCheckBox("BitCheckBoxOutputInverse", QStringLiteral("Инверсия работы выхода"), reaction);
+    waitRow->addWidget(bitCheckBoxOutputInverse_);
+  }
   grid->addLayout(waitRow, 1, 0, 1, 4);
 
   // The reaction time: the box (with the label behind it), the minutes, and
@@ -157,7 +166,7 @@ OutputCard::OutputCard(CardContext& context, QWidget* parent) : Card(context, "T
           [this] { OutputChangeEvent(spinEditOutputReactionWait_); });
   for (QCheckBox* box : {bitCheckBoxOutputWorkTime_, bitCheckBoxOutputInverse_, bitCheckBoxOutputAlarmToOpen_,
                          bitCheckBoxOutputAlarmToNorma_, bitCheckBoxOutputForGroups_, bitCheckBoxOutputForFire_})
-    connect(box, &QCheckBox::clicked, this, [this, box] { OutputChangeEvent(box); });
+    if (box) connect(box, &QCheckBox::clicked, this, [this, box] { OutputChangeEvent(box); });
   for (QPushButton* button : {bitBtnOutputUses_, bitBtnOutputChangeNumber_})
     connect(button, &QPushButton::clicked, this, [this, button] { OutputChangeEvent(button); });
 }
@@ -173,8 +182,10 @@ void OutputCard::ShowOutput() {
   editOutputLocation_->setText(Qs(output->Location));
   editOutputLocation_->setCursorPosition(0);
   ShowReactionBlock(*output);
-  bitCheckBoxOutputInverse_->setVisible(owner.Placement == 0 && owner.DeviceType == 0);
-  bitCheckBoxOutputInverse_->setChecked(output->Inverse != 0);
+  if (bitCheckBoxOutputInverse_) {
+    bitCheckBoxOutputInverse_->setVisible(owner.Placement == 0 && owner.DeviceType == 0);
+    bitCheckBoxOutputInverse_->setChecked(output->Inverse != 0);
+  }
   bitCheckBoxOutputForGroups_->setChecked(output->ForGroups != 0);
   bitCheckBoxOutputForFire_->setChecked(output->ForFire != 0);
   bitBtnOutputChangeNumber_->setText(owner.Placement == 0
@@ -221,6 +232,10 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
   if (groups)
     bitCheckBoxOutputAlarmToOpen_->setText(timed ? QStringLiteral(" Продлить до обратного изменения статуса групп ")
                                                  : QStringLiteral(" Реакция до обратного изменения статуса групп "));
+  else if (legacy_)
+    bitCheckBoxOutputAlarmToOpen_->setText(timed
+                                               ? QStringLiteral(" Продлить до снятия (если источник реакции - шлейф) ")
+                                               : QStringLiteral(" Реакция до снятия (если источник реакции - шлейф) "));
   else
     bitCheckBoxOutputAlarmToOpen_->setText(timed
                                                ? QStringLiteral(" Продлить до снятия (для некруглосуточных шлейфов!) ")

@@ -30,6 +30,7 @@ class OutputCard : public Card {
   void ChangeSpecialKind(QCheckBox* box, bool checked);
   void BitBtnOutputUsesClick();
 
+  const bool legacy_;
   OwnerBlock* attributes_ = nullptr;
   QLineEdit* editOutputName_ = nullptr;
   QLineEdit* editOutputLocation_ = nullptr;
@@ -39,7 +40,7 @@ class OutputCard : public Card {
   QLabel* labelOutputWorkTime_ = nullptr;  // seen while the narrowed box shows only its square
   QComboBox* comboBoxOutputReactionTime_ = nullptr;
   QLabel* labelOutputMinutes_ = nullptr;
-  QCheckBox* bitCheckBoxOutputInverse_ = nullptr;
+  QCheckBox* bitCheckBoxOutputInverse_ = nullptr;  // none in the legacy program
   QCheckBox* bitCheckBoxOutputAlarmToOpen_ = nullptr;
   QCheckBox* bitCheckBoxOutputAlarmToNorma_ = nullptr;
   QLabel* labelOutputBrace_ = nullptr;

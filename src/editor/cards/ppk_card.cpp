@@ -63,16 +63,45 @@ void ShowText(QLineEdit* edit, bool applicable, std::string_view text, const QSt
 
 }  // namespace
 
-PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabSheetPPK", parent) {
+PPKCard::PPKCard(CardContext& context, QWidget* parent)
+    : Card(context, "TabSheetPPK", parent), legacy_(context.doc.variant() == Variant::Legacy) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(3, 2, 3, 3);
   column->setSpacing(2);
+  comboBoxPPKWorkRegim_ = CardCombo("ComboBoxPPKWorkRegim", this);
+  comboBoxPPKWorkRegim_->setMaxVisibleItems(11);
+  editPPKName_ = CardEdit("EditPPKName", 200, this);
+  editPPKRadioAddressPCO_ = CardEdit("EditPPKRadioAddressPCO", 3, this);
+  editPPKRadioAddressPPK_ = CardEdit("EditPPKRadioAddressPPK", 3, this);
+  for (QLineEdit* address : {editPPKRadioAddressPCO_, editPPKRadioAddressPPK_}) address->setFixedWidth(32);
+  comboBoxPPKControlCanal_ = CardCombo("ComboBoxPPKControlCanal", this);
+  for (std::string_view label : CataloguesFor(Doc().variant()).ControlCanal)
+    comboBoxPPKControlCanal_->addItem(Qs(label));
+  editPPKNumberSRP_ = CardEdit("EditPPKNumberSRP", 14, this);
+  if (legacy_)
+    BuildLegacy();
+  else
+    BuildCurrent();
+  column->addStretch();
 
+  for (QLineEdit* edit : {editPPKName_, mobNumberPCN_, editPPKNumberSRP_, numberSMS_, editPPKPinCode_,
+                          editPPKRadioAddressPCO_, editPPKRadioAddressPPK_})
+    if (edit) Watch(edit);
+  for (QLineEdit* edit : editPPKRetrans_)
+    if (edit) Watch(edit);
+  for (QSpinBox* spin : {spinEditPPKNumber_, spinEditPPKNetNumber_, spinEditPPKResetReasons_, spinEditPPKResetTimeOut_})
+    if (spin) Watch(spin);
+  for (QSpinBox* spin : {spinEditPPKResetReasons_, spinEditPPKResetTimeOut_})
+    if (spin) spin->setFixedWidth(40);
+  for (QComboBox* combo : {comboBoxPPKWorkRegim_, comboBoxPPKControlCanal_}) Watch(combo);
+  for (ReactionCombo* combo : reactions_)
+    if (combo) Watch(combo);
+}
+
+void PPKCard::BuildCurrent() {
+  auto* column = static_cast<QVBoxLayout*>(layout());
   auto* settings = CardGroup(QStringLiteral("  Настройка ППК и параметров связи с ПЦО  "), this);
   auto* grid = CardGrid(settings);
-  editPPKName_ = CardEdit("EditPPKName", 200, settings);
-  comboBoxPPKWorkRegim_ = CardCombo("ComboBoxPPKWorkRegim", settings);
-  comboBoxPPKWorkRegim_->setMaxVisibleItems(11);
   spinEditPPKNumber_ = CardSpin("SpinEditPPKNumber", settings);
   spinEditPPKNetNumber_ = CardSpin("SpinEditPPKNetNumber", settings);
   grid->addWidget(CardLabel(QStringLiteral("Название ППК:"), settings), 0, 0);
@@ -96,24 +125,18 @@ PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabShee
   auto* gsm = CardGrid(groupBoxPPKGSM_);
   labelPPKMobNumberPCN_ = CardLabel(QString(), groupBoxPPKGSM_, "LabelPPKMobNumberPCN");
   labelPPKNumberSMS_ = CardLabel(QStringLiteral("Номер центра SMS:"), groupBoxPPKGSM_, "LabelPPKNumberSMS");
-  maskEditPPKMobNumberPCN_ = CardEdit("MaskEditPPKMobNumberPCN", 14, groupBoxPPKGSM_);
-  editPPKNumberSRP_ = CardEdit("EditPPKNumberSRP", 14, groupBoxPPKGSM_);
-  maskEditPPKNumberSMS_ = CardEdit("MaskEditPPKNumberSMS", 14, groupBoxPPKGSM_);
+  mobNumberPCN_ = CardEdit("MaskEditPPKMobNumberPCN", 14, groupBoxPPKGSM_);
+  numberSMS_ = CardEdit("MaskEditPPKNumberSMS", 14, groupBoxPPKGSM_);
+  editPPKNumberSRP_->setParent(groupBoxPPKGSM_);
   gsm->addWidget(labelPPKMobNumberPCN_, 0, 0);
-  gsm->addWidget(maskEditPPKMobNumberPCN_, 0, 1);
+  gsm->addWidget(mobNumberPCN_, 0, 1);
   gsm->addWidget(editPPKNumberSRP_, 0, 1);
   gsm->addWidget(labelPPKNumberSMS_, 1, 0);
-  gsm->addWidget(maskEditPPKNumberSMS_, 1, 1);
+  gsm->addWidget(numberSMS_, 1, 1);
   gsm->setRowStretch(2, 1);
 
   auto* radio = CardGroup(QStringLiteral("  Радиоканал:  "), settings);
   auto* radioGrid = CardGrid(radio);
-  editPPKRadioAddressPCO_ = CardEdit("EditPPKRadioAddressPCO", 3, radio);
-  editPPKRadioAddressPPK_ = CardEdit("EditPPKRadioAddressPPK", 3, radio);
-  comboBoxPPKControlCanal_ = CardCombo("ComboBoxPPKControlCanal", radio);
-  for (std::string_view label : CataloguesFor(Doc().variant()).ControlCanal)
-    comboBoxPPKControlCanal_->addItem(Qs(label));
-  for (QLineEdit* address : {editPPKRadioAddressPCO_, editPPKRadioAddressPPK_}) address->setFixedWidth(32);
   radioGrid->addWidget(CardLabel(QStringLiteral("Адрес ПЦО:"), radio), 0, 0);
   radioGrid->addWidget(editPPKRadioAddressPCO_, 0, 1, Qt::AlignLeft);
   radioGrid->addWidget(CardLabel(QStringLiteral("Адрес ППК:"), radio), 1, 0);
@@ -141,35 +164,113 @@ PPKCard::PPKCard(CardContext& context, QWidget* parent) : Card(context, "TabShee
   restartRow->addStretch();
   column->addWidget(restart);
 
-  auto* reactionsBox = CardGroup(QStringLiteral("  Реакции ППК на  "), this);
-  auto* reactionsGrid = CardGrid(reactionsBox);
+  column->addWidget(BuildReactions(4));
+  column->addWidget(BuildAddModule(), 0, Qt::AlignLeft);
+}
+
+// The legacy card: the interface and the radio channel side by side, each
+// field of the interface under its label.
+void PPKCard::BuildLegacy() {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  auto* settings = CardGroup(QStringLiteral("  Настройка ППК  "), this);
+  auto* grid = CardGrid(settings);
+  grid->addWidget(CardLabel(QStringLiteral("Название ППК:"), settings), 0, 0);
+  grid->addWidget(editPPKName_, 0, 1);
+  grid->addWidget(CardLabel(QStringLiteral("Протокол связи ППК:"), settings), 1, 0);
+  grid->addWidget(comboBoxPPKWorkRegim_, 1, 1);
+  grid->setColumnStretch(1, 1);
+  column->addWidget(settings);
+
+  auto* rs232 = CardGroup(QStringLiteral("  Интерфейс RS-232  "), this);
+  auto* fields = new QVBoxLayout(rs232);
+  fields->setContentsMargins(4, 1, 4, 3);
+  fields->setSpacing(0);
+  mobNumberPCN_ = CardEdit("EditPPKMobNumberPCN", 14, rs232);
+  numberSMS_ = CardEdit("EditPPKNumberSMS", 14, rs232);
+  editPPKPinCode_ = CardEdit("EditPPKPinCode", 8, rs232);
+  editPPKNumberSRP_->setParent(rs232);
+  const std::pair<QString, QLineEdit*> rows[] = {{QStringLiteral("Номер радио-СРП:"), editPPKNumberSRP_},
+                                                 {QStringLiteral("PIN код карточки:"), editPPKPinCode_},
+                                                 {QStringLiteral("Моб. номер ПЦН:"), mobNumberPCN_},
+                                                 {QStringLiteral("Номер центра SMS:"), numberSMS_}};
+  for (const auto& [label, edit] : rows) {
+    fields->addWidget(CardLabel(label, rs232));
+    fields->addWidget(edit);
+    fields->addSpacing(2);
+  }
+  fields->addStretch();
+
+  groupBoxPPKRadio_ = CardGroup(QStringLiteral("  Радиоканал  "), this);
+  auto* radio = CardGrid(groupBoxPPKRadio_);
+  editPPKRadioAddressPCO_->setParent(groupBoxPPKRadio_);
+  editPPKRadioAddressPPK_->setParent(groupBoxPPKRadio_);
+  comboBoxPPKControlCanal_->setParent(groupBoxPPKRadio_);
+  auto* addresses = new QHBoxLayout();
+  addresses->setSpacing(4);
+  addresses->addWidget(CardLabel(QStringLiteral("Адрес ПЦО:"), groupBoxPPKRadio_));
+  addresses->addWidget(editPPKRadioAddressPCO_);
+  addresses->addSpacing(8);
+  addresses->addWidget(CardLabel(QStringLiteral("Адрес ППК:"), groupBoxPPKRadio_));
+  addresses->addWidget(editPPKRadioAddressPPK_);
+  addresses->addStretch();
+  radio->addLayout(addresses, 0, 0, 1, 2);
+  radio->addWidget(CardLabel(QStringLiteral("Контроль канала:"), groupBoxPPKRadio_), 1, 0);
+  radio->addWidget(comboBoxPPKControlCanal_, 1, 1);
+  auto* routes = CardGroup(QStringLiteral("  Адреса маршрутов телеграмм  "), groupBoxPPKRadio_);
+  auto* routesGrid = CardGrid(routes);
+  for (int route = 0; route < 4; ++route) {
+    const QString number = QString::number(route + 1);
+    auto* from = CardEdit(qPrintable(QStringLiteral("EditPPKRetrans%1From").arg(number)), 3, routes);
+    auto* to = CardEdit(qPrintable(QStringLiteral("EditPPKRetrans%1To").arg(number)), 3, routes);
+    for (QLineEdit* address : {from, to}) address->setFixedWidth(32);
+    editPPKRetrans_[static_cast<std::size_t>(2 * route)] = from;
+    editPPKRetrans_[static_cast<std::size_t>(2 * route + 1)] = to;
+    routesGrid->addWidget(CardLabel(number + QLatin1Char(':'), routes), route, 0);
+    routesGrid->addWidget(from, route, 1);
+    routesGrid->addWidget(CardLabel(QStringLiteral("-->"), routes), route, 2);
+    routesGrid->addWidget(to, route, 3);
+  }
+  routesGrid->setColumnStretch(4, 1);
+  radio->addWidget(routes, 2, 0, 1, 2);
+  radio->setColumnStretch(1, 1);
+
+  auto* blocks = new QHBoxLayout();
+  blocks->setSpacing(4);
+  blocks->addWidget(rs232);
+  blocks->addWidget(groupBoxPPKRadio_, 1);
+  column->addLayout(blocks);
+  column->addWidget(BuildReactions(3));
+
+  auto* modules = CardGroup(QStringLiteral("  Настройка модулей  "), this);
+  auto* modulesRow = new QHBoxLayout(modules);
+  modulesRow->setContentsMargins(4, 1, 4, 3);
+  modulesRow->addWidget(BuildAddModule());
+  modulesRow->addStretch();
+  column->addWidget(modules);
+}
+
+QWidget* PPKCard::BuildReactions(std::size_t count) {
+  auto* box = CardGroup(QStringLiteral("  Реакции ППК на  "), this);
+  auto* grid = CardGrid(box);
   const std::array<const char*, 4> names{"ComboBoxPPKReactionTamper", "ComboBoxPPKReactionPower",
                                          "ComboBoxPPKReaction220V", "ComboBoxPPKReactionCapture"};
   const std::array<QString, 4> labels{QStringLiteral("Взлом:"), QStringLiteral("Авария питания:"),
                                       QStringLiteral("Отключение 220В:"),
                                       QStringLiteral("Ввод PIN-кода\n\"по принуждению\":")};
-  for (std::size_t i = 0; i < reactions_.size(); ++i) {
-    reactions_[i] = new ReactionCombo(names[i], reactionsBox);
-    reactionsGrid->addWidget(CardLabel(labels[i], reactionsBox), static_cast<int>(i), 0);
-    reactionsGrid->addWidget(reactions_[i], static_cast<int>(i), 1);
-    Watch(reactions_[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    reactions_[i] = new ReactionCombo(names[i], box);
+    grid->addWidget(CardLabel(labels[i], box), static_cast<int>(i), 0);
+    grid->addWidget(reactions_[i], static_cast<int>(i), 1);
   }
-  reactionsGrid->setColumnStretch(1, 1);
-  column->addWidget(reactionsBox);
+  grid->setColumnStretch(1, 1);
+  return box;
+}
 
+QWidget* PPKCard::BuildAddModule() {
   auto* add = new QPushButton(QStringLiteral("Добавить модуль"), this);
   add->setObjectName(QStringLiteral("BitBtnPPKAddModule"));
   connect(add, &QPushButton::clicked, this, &PPKCard::BitBtnPPKAddModuleClick);
-  column->addWidget(add, 0, Qt::AlignLeft);
-  column->addStretch();
-
-  for (QLineEdit* edit : {editPPKName_, maskEditPPKMobNumberPCN_, editPPKNumberSRP_, maskEditPPKNumberSMS_,
-                          editPPKRadioAddressPCO_, editPPKRadioAddressPPK_})
-    Watch(edit);
-  for (QSpinBox* spin : {spinEditPPKNumber_, spinEditPPKNetNumber_, spinEditPPKResetReasons_, spinEditPPKResetTimeOut_})
-    Watch(spin);
-  for (QSpinBox* spin : {spinEditPPKResetReasons_, spinEditPPKResetTimeOut_}) spin->setFixedWidth(40);
-  for (QComboBox* combo : {comboBoxPPKWorkRegim_, comboBoxPPKControlCanal_}) Watch(combo);
+  return add;
 }
 
 void PPKCard::Watch(QLineEdit* edit) {
@@ -189,37 +290,64 @@ void PPKCard::ShowPPK() {
   const Filling filling(*this);
   ShowText(editPPKName_, true, ppk->Name);
   ShowProtocols();
+  if (legacy_)
+    ShowLegacyFields(*ppk);
+  else
+    ShowCurrentFields(*ppk);
+  const auto& list = Doc().Db().ReactionList;
+  for (std::size_t i = 0; i < reactions_.size(); ++i)
+    if (reactions_[i]) reactions_[i]->ShowReactions(list, ppk->*kReactionFields[i]);
+}
 
-  const Applicable on = ApplicableFor(*ppk);
-  const bool srp = ppk->Protocol == 11;
+void PPKCard::ShowCurrentFields(TPPK& ppk) {
+  const Applicable on = ApplicableFor(ppk);
+  const bool srp = ppk.Protocol == 11;
   groupBoxPPKGSM_->setTitle(srp ? QStringLiteral("  Радио СРП:  ") : QStringLiteral("  GSM канал:  "));
   labelPPKMobNumberPCN_->setText(srp ? QStringLiteral("Адрес ПЦО:") : QStringLiteral("Номер ПЦО:"));
-  for (QWidget* gsmOnly :
-       std::initializer_list<QWidget*>{labelPPKNumberSMS_, maskEditPPKMobNumberPCN_, maskEditPPKNumberSMS_})
+  for (QWidget* gsmOnly : std::initializer_list<QWidget*>{labelPPKNumberSMS_, mobNumberPCN_, numberSMS_})
     gsmOnly->setVisible(!srp);
   editPPKNumberSRP_->setVisible(srp);
 
   // A number beyond what the protocol allows is shown, and kept, as its
   // nearest allowed value.
-  ShowSpin(spinEditPPKNumber_, on.PanelNumber, 1, ppk->Protocol == 6 ? 255 : 1000, ppk->PcoDbNumber);
-  ShowSpin(spinEditPPKNetNumber_, on.NetNumber, 1, 128, ppk->NetNumber);
-  ShowSpin(spinEditPPKResetReasons_, on.Reasons, 0, 255, ppk->ConnectReasons);
-  ShowSpin(spinEditPPKResetTimeOut_, on.TimeOut, 5, 255, ppk->ConnectTimeOut);
-  ShowText(maskEditPPKMobNumberPCN_, on.Gsm, ppk->PcnMobileNumber, kPhoneMask);
-  ShowText(maskEditPPKNumberSMS_, on.Gsm, ppk->SmsCenterNumber, kPhoneMask);
-  ShowText(editPPKNumberSRP_, true, ppk->SrpNumber);
-  ShowText(editPPKRadioAddressPCO_, on.Radio, ppk->RadioAddressPco);
-  ShowText(editPPKRadioAddressPPK_, on.Radio, ppk->RadioAddressPpk);
-  comboBoxPPKControlCanal_->setEnabled(on.Radio);
-  if (on.Radio) {
-    comboBoxPPKControlCanal_->setCurrentIndex(ppk->ControlCanalTime);
+  ShowSpin(spinEditPPKNumber_, on.PanelNumber, 1, ppk.Protocol == 6 ? 255 : 1000, ppk.PcoDbNumber);
+  ShowSpin(spinEditPPKNetNumber_, on.NetNumber, 1, 128, ppk.NetNumber);
+  ShowSpin(spinEditPPKResetReasons_, on.Reasons, 0, 255, ppk.ConnectReasons);
+  ShowSpin(spinEditPPKResetTimeOut_, on.TimeOut, 5, 255, ppk.ConnectTimeOut);
+  ShowText(mobNumberPCN_, on.Gsm, ppk.PcnMobileNumber, kPhoneMask);
+  ShowText(numberSMS_, on.Gsm, ppk.SmsCenterNumber, kPhoneMask);
+  ShowText(editPPKNumberSRP_, true, ppk.SrpNumber);
+  ShowText(editPPKRadioAddressPCO_, on.Radio, ppk.RadioAddressPco);
+  ShowText(editPPKRadioAddressPPK_, on.Radio, ppk.RadioAddressPpk);
+  ShowControlCanal(ppk, on.Radio);
+}
+
+// The radio-modem number under protocol 7 (which only a file brings, as no
+// protocol row has it), the GSM modem's numbers and the card's PIN under 8,
+// the radio channel under 10.
+void PPKCard::ShowLegacyFields(TPPK& ppk) {
+  const bool srp = ppk.Protocol == 7, gsm = ppk.Protocol == 8, radio = ppk.Protocol == 10;
+  ShowText(editPPKNumberSRP_, srp, ppk.SrpNumber);
+  ShowText(editPPKPinCode_, gsm, ppk.CardPinCode);
+  ShowText(mobNumberPCN_, gsm, ppk.PcnMobileNumber);
+  ShowText(numberSMS_, gsm, ppk.SmsCenterNumber);
+  groupBoxPPKRadio_->setEnabled(radio);
+  ShowText(editPPKRadioAddressPCO_, radio, ppk.RadioAddressPco);
+  ShowText(editPPKRadioAddressPPK_, radio, ppk.RadioAddressPpk);
+  for (std::size_t i = 0; i < editPPKRetrans_.size(); ++i)
+    ShowText(editPPKRetrans_[i], radio, ppk.RetranslationAddress[i]);
+  ShowControlCanal(ppk, radio);
+}
+
+void PPKCard::ShowControlCanal(TPPK& ppk, bool applicable) {
+  comboBoxPPKControlCanal_->setEnabled(applicable);
+  if (applicable) {
+    comboBoxPPKControlCanal_->setCurrentIndex(ppk.ControlCanalTime);
   } else {
     comboBoxPPKControlCanal_->setCurrentIndex(-1);
     // Showing the card drops a channel check the protocol has no use for.
-    ppk->ControlCanalTime = 0;
+    ppk.ControlCanalTime = 0;
   }
-  const auto& list = Doc().Db().ReactionList;
-  for (std::size_t i = 0; i < reactions_.size(); ++i) reactions_[i]->ShowReactions(list, ppk->*kReactionFields[i]);
 }
 
 void PPKCard::ShowProtocols() {
@@ -246,12 +374,14 @@ void PPKCard::PPKChangeEvent(QObject* sender) {
       }();
       if (sender == editPPKName_) {
         ppk.Name = text;
-      } else if (sender == maskEditPPKMobNumberPCN_) {
+      } else if (sender == mobNumberPCN_) {
         ppk.PcnMobileNumber = text;
       } else if (sender == editPPKNumberSRP_) {
         ppk.SrpNumber = text;
-      } else if (sender == maskEditPPKNumberSMS_) {
+      } else if (sender == numberSMS_) {
         ppk.SmsCenterNumber = text;
+      } else if (sender == editPPKPinCode_) {
+        ppk.CardPinCode = text;
       } else if (sender == editPPKRadioAddressPCO_) {
         ppk.RadioAddressPco = text;
       } else if (sender == editPPKRadioAddressPPK_) {
@@ -260,8 +390,9 @@ void PPKCard::PPKChangeEvent(QObject* sender) {
         const int item = comboBoxPPKWorkRegim_->currentIndex();
         if (item < 0) return;
         ppk.Protocol = static_cast<byte>(comboBoxPPKWorkRegim_->itemData(item).toInt());
-        if (ppk.Protocol == 8 || ppk.Protocol == 12) ppk.ConnectReasons = 0;
-        if (ppk.Protocol == 10) {
+        // The legacy panel has no restart check to set up.
+        if (!legacy_ && (ppk.Protocol == 8 || ppk.Protocol == 12)) ppk.ConnectReasons = 0;
+        if (!legacy_ && ppk.Protocol == 10) {
           ppk.ConnectReasons = 1;
           ppk.ConnectTimeOut = 120;
         }
@@ -278,6 +409,8 @@ void PPKCard::PPKChangeEvent(QObject* sender) {
         ppk.ConnectReasons = static_cast<byte>(spinEditPPKResetReasons_->value());
         redisplay = true;
       } else {
+        for (std::size_t i = 0; i < editPPKRetrans_.size(); ++i)
+          if (sender == editPPKRetrans_[i]) ppk.RetranslationAddress[i] = text;
         for (std::size_t i = 0; i < reactions_.size(); ++i)
           if (sender == reactions_[i]) ppk.*kReactionFields[i] = reactions_[i]->Reaction();
       }

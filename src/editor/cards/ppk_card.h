@@ -2,7 +2,9 @@
 // The panel card (TabSheetPPK): the panel's name, protocol and the fields
 // the protocol needs, the restart check, the panel's reactions and "Добавить
 // модуль". Which fields apply follows the protocol; the handler stores only
-// what an applicable field reports.
+// what an applicable field reports. The legacy program's card has an RS-232
+// group with the card's PIN and the radio channel's telegram routes in
+// place of the numbers, the GSM block and the restart check.
 
 #include <array>
 
@@ -29,6 +31,16 @@ class PPKCard : public Card {
   void ShowProtocols();
 
  private:
+  void BuildCurrent();
+  void BuildLegacy();
+  // The reactions box; `count`: tamper, power and 220 V, and capture when 4.
+  QWidget* BuildReactions(std::size_t count);
+  QWidget* BuildAddModule();
+  // The fields that follow the protocol.
+  void ShowCurrentFields(TPPK& ppk);
+  void ShowLegacyFields(TPPK& ppk);
+  void ShowControlCanal(TPPK& ppk, bool applicable);
+
   void PPKChangeEvent(QObject* sender);
   void BitBtnPPKAddModuleClick();
   // Connects a control's user changes to PPKChangeEvent.
@@ -36,6 +48,7 @@ class PPKCard : public Card {
   void Watch(QSpinBox* spin);
   void Watch(QComboBox* combo);
 
+  const bool legacy_;
   QLineEdit* editPPKName_ = nullptr;
   QComboBox* comboBoxPPKWorkRegim_ = nullptr;
   QSpinBox* spinEditPPKNumber_ = nullptr;
@@ -43,15 +56,20 @@ class PPKCard : public Card {
   QGroupBox* groupBoxPPKGSM_ = nullptr;
   QLabel* labelPPKMobNumberPCN_ = nullptr;
   QLabel* labelPPKNumberSMS_ = nullptr;
-  QLineEdit* maskEditPPKMobNumberPCN_ = nullptr;
+  // The phone numbers: with the "+380" mask, plain in the legacy program.
+  QLineEdit* mobNumberPCN_ = nullptr;
   QLineEdit* editPPKNumberSRP_ = nullptr;
-  QLineEdit* maskEditPPKNumberSMS_ = nullptr;
+  QLineEdit* numberSMS_ = nullptr;
+  QLineEdit* editPPKPinCode_ = nullptr;  // the legacy program's only
+  QGroupBox* groupBoxPPKRadio_ = nullptr;
   QLineEdit* editPPKRadioAddressPCO_ = nullptr;
   QLineEdit* editPPKRadioAddressPPK_ = nullptr;
   QComboBox* comboBoxPPKControlCanal_ = nullptr;
   QSpinBox* spinEditPPKResetReasons_ = nullptr;
   QSpinBox* spinEditPPKResetTimeOut_ = nullptr;
-  // Tamper, power, 220 V, capture.
+  // The telegram routes, from and to of each (the legacy program's only).
+  std::array<QLineEdit*, 8> editPPKRetrans_{};
+  // Tamper, power, 220 V, capture (none in the legacy program).
   std::array<ReactionCombo*, 4> reactions_{};
 };
 

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "cards/card_layout.h"
+
 namespace velkor::editor {
 
 namespace {
@@ -49,9 +51,23 @@ TwoPartEdit::TwoPartEdit(const char* first, int firstMaxLength, const char* seco
   connect(second_, &QLineEdit::textEdited, this, &TwoPartEdit::SecondEdited);
 }
 
+TwoPartEdit::TwoPartEdit(const char* name, int maxLength, QWidget* parent)
+    : QWidget(parent), firstMaxLength_(maxLength) {
+  first_ = CardEdit(name, maxLength, this);
+  setFocusProxy(first_);
+  setMinimumHeight(first_->sizeHint().height());
+  connect(first_, &QLineEdit::textChanged, this, &TwoPartEdit::FirstChanged);
+}
+
+TwoPartEdit* NameField(Variant variant, const TwoPartNames& names, QWidget* parent) {
+  if (variant == Variant::Legacy) return new TwoPartEdit(names.first, 200, parent);
+  return new TwoPartEdit(names.first, names.firstMaxLength, names.second, names.secondMaxLength, names.underlineSecond,
+                         parent);
+}
+
 void TwoPartEdit::SetText(const QString& text) {
   filling_ = true;
-  second_->setModified(false);
+  if (second_) second_->setModified(false);
   first_->setMaxLength(std::max(firstMaxLength_, static_cast<int>(text.size())));
   first_->setText(text);
   first_->setCursorPosition(0);
@@ -61,19 +77,21 @@ void TwoPartEdit::SetText(const QString& text) {
 QString TwoPartEdit::Text() const { return first_->text(); }
 
 void TwoPartEdit::resizeEvent(QResizeEvent*) {
-  const int split = first_->fontMetrics().horizontalAdvance(QString(kSplit, QLatin1Char('0'))) + 2;
   first_->setGeometry(0, 0, width(), height());
+  if (!second_) return;
+  const int split = first_->fontMetrics().horizontalAdvance(QString(kSplit, QLatin1Char('0'))) + 2;
   second_->setGeometry(split, 0, std::max(0, width() - split), height());
 }
 
 void TwoPartEdit::FirstChanged() {
-  if (second_->isModified()) return;  // the second edit is being put back
   const QString text = first_->text();
-  second_->setText(text.mid(kSplit));
-  if (!filling_) {
-    emit TextEdited(text);
-    if (first_->cursorPosition() > kSplit - 1) second_->setFocus();
+  if (second_) {
+    if (second_->isModified()) return;  // the second edit is being put back
+    second_->setText(text.mid(kSplit));
   }
+  if (filling_) return;
+  emit TextEdited(text);
+  if (second_ && first_->cursorPosition() > kSplit - 1) second_->setFocus();
 }
 
 // What the user types in the second edit stands from the 17th position on;

@@ -5,8 +5,13 @@
 // position on and shows the rest. Typing in the second edit puts what it
 // holds back into the first from that position on; the arrow, End, Home and
 // Backspace keys cross between the two as if they were one edit.
+//
+// The legacy program keeps the same texts in one plain edit of up to 200
+// characters; NameField makes whichever the program shows.
 
 #include <QWidget>
+
+#include "host/variant.h"
 
 class QLineEdit;
 
@@ -19,6 +24,8 @@ class TwoPartEdit : public QWidget {
   // type; a longer text put in by SetText is kept whole).
   TwoPartEdit(const char* first, int firstMaxLength, const char* second, int secondMaxLength, bool underlineSecond,
               QWidget* parent);
+  // One plain edit, no second part.
+  TwoPartEdit(const char* name, int maxLength, QWidget* parent);
 
   // Fills the edits; the caret goes to the start and the focus stays.
   void SetText(const QString& text);
@@ -26,7 +33,7 @@ class TwoPartEdit : public QWidget {
   QString Text() const;
 
   QLineEdit* First() const { return first_; }
-  QLineEdit* Second() const { return second_; }
+  QLineEdit* Second() const { return second_; }  // none for one plain edit
 
   // Where the second edit begins, in characters.
   static constexpr int kSplit = 16;
@@ -48,5 +55,18 @@ class TwoPartEdit : public QWidget {
   int firstMaxLength_;
   bool filling_ = false;
 };
+
+// The objectNames and lengths of a name or location in two parts.
+struct TwoPartNames {
+  const char* first;
+  int firstMaxLength;
+  const char* second;
+  int secondMaxLength;
+  bool underlineSecond = false;
+};
+
+// A card's name or location field: two parts in the current program, one
+// plain edit named as the first part in the legacy one.
+TwoPartEdit* NameField(Variant variant, const TwoPartNames& names, QWidget* parent);
 
 }  // namespace velkor::editor

@@ -49,7 +49,7 @@ UserCard::UserCard(CardContext& context, QWidget* parent) : Card(context, "TabSh
 
   auto* attributes = CardGroup(QStringLiteral("  Атрибуты пользователя  "), this);
   auto* grid = CardGrid(attributes);
-  editUserFIO_ = new TwoPartEdit("EditUserFIO", 59, "EditUserFIO1", 43, false, attributes);
+  editUserFIO_ = NameField(Doc().variant(), {"EditUserFIO", 59, "EditUserFIO1", 43}, attributes);
   editUserFIO_->setFixedHeight(kFieldHeight);
   editUserPost_ = CardEdit("EditUserPost", 200, attributes);
   grid->addWidget(CardLabel(QStringLiteral("Фамилия, имя, отчество пользователя:"), attributes), 0, 0, 1, 2);
@@ -73,20 +73,28 @@ UserCard::UserCard(CardContext& context, QWidget* parent) : Card(context, "TabSh
   editUserPinCode_->setFixedWidth(70);
   editUserIdentificator_ = CardEdit("EditUserIdentificator", 16, identifier);
   editUserIdentificator_->setFixedWidth(118);
-  readIdentifire_ = new QPushButton(QStringLiteral("Читать ТМ / RFID"), identifier);
-  readIdentifire_->setObjectName(QStringLiteral("ReadIdentifire"));
-  readIdentifire_->setToolTip(QStringLiteral("Чтение идентификатора с УВИ"));
-  editIDinfo_ = CardEdit("EditIDinfo", 4, identifier);
-  editIDinfo_->setReadOnly(true);
-  editIDinfo_->setFixedWidth(50);
+  const bool legacy = Doc().variant() == Variant::Legacy;
   idGrid->addWidget(CardLabel(QStringLiteral("PIN - код (администратор 6-8 цифр, пользователь 4-8 цифр):"), identifier),
                     0, 0, 1, 3);
   idGrid->addWidget(editUserPinCode_, 1, 0);
-  idGrid->addWidget(CardLabel(QStringLiteral("Идентификатор TM / RFID (16 HEX-символов):"), identifier), 2, 0, 1, 2);
+  idGrid->addWidget(CardLabel(legacy ? QStringLiteral("Идентификатор (HEX - формат, 16 символов):")
+                                     : QStringLiteral("Идентификатор TM / RFID (16 HEX-символов):"),
+                              identifier),
+                    2, 0, 1, 2);
   idGrid->addWidget(editUserIdentificator_, 2, 2);
-  idGrid->addWidget(readIdentifire_, 3, 0);
-  idGrid->addWidget(CardLabel(QStringLiteral("Тип идентификатора:"), identifier), 3, 1, Qt::AlignRight);
-  idGrid->addWidget(editIDinfo_, 3, 2);
+  // The legacy program neither reads identifiers nor tells their type.
+  if (!legacy) {
+    readIdentifire_ = new QPushButton(QStringLiteral("Читать ТМ / RFID"), identifier);
+    readIdentifire_->setObjectName(QStringLiteral("ReadIdentifire"));
+    readIdentifire_->setToolTip(QStringLiteral("Чтение идентификатора с УВИ"));
+    editIDinfo_ = CardEdit("EditIDinfo", 4, identifier);
+    editIDinfo_->setReadOnly(true);
+    editIDinfo_->setFixedWidth(50);
+    idGrid->addWidget(readIdentifire_, 3, 0);
+    idGrid->addWidget(CardLabel(QStringLiteral("Тип идентификатора:"), identifier), 3, 1, Qt::AlignRight);
+    idGrid->addWidget(editIDinfo_, 3, 2);
+    connect(readIdentifire_, &QPushButton::clicked, this, &UserCard::ReadIdentifireClick);
+  }
   idGrid->setColumnStretch(1, 1);
   column->addWidget(identifier);
 
@@ -99,7 +107,6 @@ UserCard::UserCard(CardContext& context, QWidget* parent) : Card(context, "TabSh
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { UserChangeEvent(edit); });
   connect(checkListBoxUserGroups_, &QListWidget::itemChanged, this,
           [this] { UserChangeEvent(checkListBoxUserGroups_); });
-  connect(readIdentifire_, &QPushButton::clicked, this, &UserCard::ReadIdentifireClick);
   connect(bitBtnUserChangeNumber_, &QPushButton::clicked, this, [this] { UserChangeEvent(bitBtnUserChangeNumber_); });
 }
 
@@ -143,6 +150,7 @@ void UserCard::ShowGroupRights(const TUser& user) {
 }
 
 void UserCard::ShowIdentifierType() {
+  if (!editIDinfo_) return;
   editIDinfo_->setText(QString::fromLatin1(IdentifierType(Cp(editUserIdentificator_->text()))));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The user card (TabSheetUser): the user's name and post, the groups the
-// user may arm and disarm, the PIN code and the TM key or RFID card.
+// user may arm and disarm, the PIN code and the TM key or RFID card (read
+// at the port and its type told, except in the legacy program).
 
 #include <vector>
 
@@ -34,8 +35,8 @@ class UserCard : public Card {
   std::vector<TGroup*> listedGroups_;  // the group of each row of the list
   QLineEdit* editUserPinCode_ = nullptr;
   QLineEdit* editUserIdentificator_ = nullptr;
-  QPushButton* readIdentifire_ = nullptr;
-  QLineEdit* editIDinfo_ = nullptr;
+  QPushButton* readIdentifire_ = nullptr;  // none in the legacy program
+  QLineEdit* editIDinfo_ = nullptr;        // none in the legacy program
   QPushButton* bitBtnUserChangeNumber_ = nullptr;
 };
 

@@ -45,7 +45,7 @@ ZoneCard::ZoneCard(CardContext& context, QWidget* parent) : Card(context, "TabSh
   auto* grid = CardGrid(settings);
   comboBoxZoneType_ = CardCombo("ComboBoxZoneType", settings);
   for (std::string_view label : CataloguesFor(Doc().variant()).ZoneTypes) comboBoxZoneType_->addItem(Qs(label));
-  editZoneName_ = new TwoPartEdit("EditZoneName", 58, "EditZoneName1", 42, false, settings);
+  editZoneName_ = NameField(Doc().variant(), {"EditZoneName", 58, "EditZoneName1", 42}, settings);
   editZoneName_->setFixedHeight(kFieldHeight);
   grid->addWidget(CardLabel(QStringLiteral("Тип шлейфа:"), settings), 0, 0);
   grid->addWidget(comboBoxZoneType_, 0, 1);
