@@ -227,8 +227,8 @@ class CardsElementsTest : public GuiFixture {
   Q_OBJECT
 
  private:
-  MainForm& LoadFile(const QString& path, const QStringList& args = {}) {
-    MainForm& f = Open(args);
+  MainForm& LoadFile(const QString& path, const QStringList& args = {}, Variant variant = Variant::Current) {
+    MainForm& f = Open(args, variant);
     host_->files = {path};
     Action(&f, "MenuDBReadDB")->trigger();
     if (!f.Doc().Db().Exists()) qFatal("%s not loaded", qPrintable(path));
@@ -236,8 +236,8 @@ class CardsElementsTest : public GuiFixture {
     host_->boxes.clear();
     return f;
   }
-  MainForm& Load(const char* example, const QStringList& args = {}) {
-    return LoadFile(QStringLiteral(VELKOR_EXAMPLES_DIR "/") + QLatin1String(example), args);
+  MainForm& Load(const char* example, const QStringList& args = {}, Variant variant = Variant::Current) {
+    return LoadFile(QStringLiteral(VELKOR_EXAMPLES_DIR "/") + QLatin1String(example), args, variant);
   }
   // The renumbering fixture, saved and loaded as a user would load it.
   MainForm& LoadRenumberFixture() {
@@ -364,29 +364,52 @@ class CardsElementsTest : public GuiFixture {
     CheckEdit(path, control, value, changes, QString());
   }
 
+  // The user card of either program; the legacy program keeps the name
+  // in one field of 200 characters.
   void userEdits_data() {
+    QTest::addColumn<bool>("legacy");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QStringList>("changes");
-    QTest::newRow("name") << QStringLiteral("EditUserFIO") << QVariant(QStringLiteral("Іваненко"))
+    const QString longName =
+        QStringLiteral("Мирошниченко Оксана Володимирівна, старший продавець відділу побутової хімії");
+    QTest::newRow("name") << false << QStringLiteral("EditUserFIO") << QVariant(QStringLiteral("Іваненко"))
                           << QStringList{QStringLiteral("Fio=Іваненко")};
-    QTest::newRow("post") << QStringLiteral("EditUserPost") << QVariant(QStringLiteral("Касир"))
+    QTest::newRow("long name") << false << QStringLiteral("EditUserFIO") << QVariant(longName)
+                               << QStringList{QStringLiteral("Fio=") + longName.left(59)};
+    QTest::newRow("post") << false << QStringLiteral("EditUserPost") << QVariant(QStringLiteral("Касир"))
                           << QStringList{QStringLiteral("Post=Касир")};
-    QTest::newRow("PIN as typed") << QStringLiteral("EditUserPinCode") << QVariant(QStringLiteral("12a"))
+    QTest::newRow("PIN as typed") << false << QStringLiteral("EditUserPinCode") << QVariant(QStringLiteral("12a"))
                                   << QStringList{QStringLiteral("PinCode=12a")};
     QTest::newRow("identifier upper case")
-        << QStringLiteral("EditUserIdentificator") << QVariant(QStringLiteral("0000abcdef012345"))
+        << false << QStringLiteral("EditUserIdentificator") << QVariant(QStringLiteral("0000abcdef012345"))
         << QStringList{QStringLiteral("Identifier=0000ABCDEF012345")};
-    QTest::newRow("group ticked") << QStringLiteral("CheckListBoxUserGroups") << QVariant(QStringLiteral("Группа 003"))
+    QTest::newRow("group ticked") << false << QStringLiteral("CheckListBoxUserGroups")
+                                  << QVariant(QStringLiteral("Группа 003"))
                                   << QStringList{QStringLiteral("Groups=2,3")};
-    QTest::newRow("group unticked") << QStringLiteral("CheckListBoxUserGroups")
+    QTest::newRow("group unticked") << false << QStringLiteral("CheckListBoxUserGroups")
                                     << QVariant(QStringLiteral("Группа 002")) << QStringList{QStringLiteral("Groups=")};
+    QTest::newRow("legacy long name") << true << QStringLiteral("EditUserFIO") << QVariant(longName)
+                                      << QStringList{QStringLiteral("Fio=") + longName};
+    QTest::newRow("legacy identifier upper case")
+        << true << QStringLiteral("EditUserIdentificator") << QVariant(QStringLiteral("0000abcdef012345"))
+        << QStringList{QStringLiteral("Identifier=0000ABCDEF012345")};
+    QTest::newRow("legacy group ticked") << true << QStringLiteral("CheckListBoxUserGroups")
+                                         << QVariant(QStringLiteral("Группа 003"))
+                                         << QStringList{QStringLiteral("Groups=1,2,3")};
+    QTest::newRow("legacy group unticked")
+        << true << QStringLiteral("CheckListBoxUserGroups") << QVariant(QStringLiteral("Группа 002"))
+        << QStringList{QStringLiteral("Groups=1")};
   }
   void userEdits() {
+    QFETCH(bool, legacy);
     QFETCH(QString, control);
     QFETCH(QVariant, value);
     QFETCH(QStringList, changes);
-    Load("small-office.dcf");
+    if (legacy)
+      Load("legacy-site.dcf", {}, Variant::Legacy);
+    else
+      Load("small-office.dcf");
     CheckEdit(QStringLiteral("Помещения/002 > Пользователь"), control, value, changes, QString());
   }
 

@@ -159,8 +159,8 @@ QStringList ClippedTexts(QWidget* root) {
 class CardsHardwareTest : public GuiFixture {
   Q_OBJECT
 
-  MainForm& LoadExample(const char* file) {
-    MainForm& f = Open();
+  MainForm& LoadExample(const char* file, Variant variant = Variant::Current) {
+    MainForm& f = Open({}, variant);
     host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/") + QLatin1String(file)};
     Action(&f, "MenuDBReadDB")->trigger();
     if (!f.Doc().Db().Exists()) qFatal("%s not loaded", file);
@@ -434,35 +434,49 @@ class CardsHardwareTest : public GuiFixture {
     }
   }
 
-  // The adapter and keyboard cards: each edit reaches its field alone; the
-  // keyboard offers no power reaction and keeps the one it has.
+  // The adapter and keyboard cards of either program: each edit reaches
+  // its field alone; the keyboard offers no power reaction and keeps the
+  // one it has; nothing is programmed from here.
+  void busDeviceEditsSetTheirFieldAlone_data() {
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<int>("adapterNumber");
+    QTest::addColumn<int>("keyboardNumber");
+    QTest::newRow("current") << false << 2 << 6;
+    QTest::newRow("legacy") << true << 2 << 3;
+  }
   void busDeviceEditsSetTheirFieldAlone() {
-    LoadExample("small-office.dcf");
+    QFETCH(bool, legacy);
+    QFETCH(int, adapterNumber);
+    QFETCH(int, keyboardNumber);
+    if (legacy)
+      LoadExample("legacy-site.dcf", Variant::Legacy);
+    else
+      LoadExample("small-office.dcf");
     TOutput* first = Db().ReactionList[1].Item;
     TOutput* second = Db().ReactionList[2].Item;
     struct Case {
-      int device;
+      bool keyboard;
       const char* control;
       Gesture act;
       std::function<void(TAdapter&)> expect;
     };
     const Case cases[] = {
-        {2, "EditAdapterLocate", Typed(QStringLiteral("Склад")), [](TAdapter& a) { a.Location = "Склад"_w; }},
-        {2, "ComboBoxAdapterZonesControlTime", Picked(2), [](TAdapter& a) { a.ZonesControlTime = 2; }},
-        {2, "MaskEditAdapterSerialNumber", Typed(QStringLiteral("0000100002")),
+        {false, "EditAdapterLocate", Typed(QStringLiteral("Склад")), [](TAdapter& a) { a.Location = "Склад"_w; }},
+        {false, "ComboBoxAdapterZonesControlTime", Picked(2), [](TAdapter& a) { a.ZonesControlTime = 2; }},
+        {false, "MaskEditAdapterSerialNumber", Typed(QStringLiteral("0000100002")),
          [](TAdapter& a) { a.SerialNumber = 65538; }},
-        {2, "ComboBoxAdapterReactionPower", Picked(1), [&](TAdapter& a) { a.ReactionPower = first; }},
-        {2, "ComboBoxAdapterReactionTamper", Picked(0), [](TAdapter& a) { a.ReactionTamper = nullptr; }},
-        {2, "ComboBoxAdapterReactionConnect", Picked(1), [&](TAdapter& a) { a.ReactionConnect = first; }},
-        {6, "EditKeyboardLocate", Typed(QStringLiteral("Вход")), [](TAdapter& a) { a.Location = "Вход"_w; }},
-        {6, "MaskEditKeyboardSerialNumber", Typed(QStringLiteral("4000140007")),
+        {false, "ComboBoxAdapterReactionPower", Picked(1), [&](TAdapter& a) { a.ReactionPower = first; }},
+        {false, "ComboBoxAdapterReactionTamper", Picked(0), [](TAdapter& a) { a.ReactionTamper = nullptr; }},
+        {false, "ComboBoxAdapterReactionConnect", Picked(1), [&](TAdapter& a) { a.ReactionConnect = first; }},
+        {true, "EditKeyboardLocate", Typed(QStringLiteral("Вход")), [](TAdapter& a) { a.Location = "Вход"_w; }},
+        {true, "MaskEditKeyboardSerialNumber", Typed(QStringLiteral("4000140007")),
          [](TAdapter& a) { a.SerialNumber = 40001u * 65536u + 40007u; }},
-        {6, "ComboBoxKeyboardReactionTamper", Picked(2), [&](TAdapter& a) { a.ReactionTamper = second; }},
-        {6, "ComboBoxKeyboardReactionConnect", Picked(2), [&](TAdapter& a) { a.ReactionConnect = second; }},
+        {true, "ComboBoxKeyboardReactionTamper", Picked(2), [&](TAdapter& a) { a.ReactionTamper = second; }},
+        {true, "ComboBoxKeyboardReactionConnect", Picked(2), [&](TAdapter& a) { a.ReactionConnect = second; }},
     };
     for (const Case& c : cases) {
       const CaseTrace trace(c.control);
-      Node* node = BusDevice(Db(), c.device);
+      Node* node = BusDevice(Db(), c.keyboard ? keyboardNumber : adapterNumber);
       Select(node, false);
       form_->Doc().SetDBChanged(false);
       TAdapter expected = *node->As<TAdapter>();
@@ -472,17 +486,19 @@ class CardsHardwareTest : public GuiFixture {
       QVERIFY(form_->Doc().DBChanged());
     }
 
-    Node* keyboard = BusDevice(Db(), 6);
+    Node* keyboard = BusDevice(Db(), keyboardNumber);
     form_->Doc().ChangeElement(*keyboard->Data, [&] { keyboard->As<TAdapter>()->ReactionPower = first; });
     Select(keyboard, false);
     auto* power = Control<QComboBox>("ComboBoxKeyboardReactionPower");
     QVERIFY(!power->isEnabled() && !Control<QWidget>("LabelKeyboardReactionPower")->isEnabled());
     QCOMPARE(power->currentIndex(), 0);
     QCOMPARE(keyboard->As<TAdapter>()->ReactionPower, first);
-    QVERIFY(!Control<QWidget>("ButtonProgKB")->isEnabled());
-    Select(BusDevice(Db(), 2), false);
+    Select(BusDevice(Db(), adapterNumber), false);
     QVERIFY(Control<QWidget>("ComboBoxAdapterReactionPower")->isEnabled());
-    QVERIFY(!Control<QWidget>("ButtonProgAD")->isEnabled());
+    for (const char* name : {"ButtonProgAD", "ButtonProgKB"}) {
+      const auto* program = form_->findChild<QWidget*>(QLatin1String(name));
+      QVERIFY2(!program || !program->isEnabled(), name);
+    }
   }
 
   // A serial number is two groups of five digits; a group above 65535 is
@@ -764,9 +780,27 @@ class CardsHardwareTest : public GuiFixture {
     QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);
   }
 
-  // The users with a right to the group, in a list window; none, a box.
+  // The users with a right to the group, in a list window (the legacy
+  // program names them by number alone); none, a box.
+  void accessListNamesTheUsers_data() {
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("current") << false
+                             << QStringList{QStringLiteral("Пользователь 1 Коваленко Олег Петрович (администратор)"),
+                                            QStringLiteral("Пользователь 4 Ильин Сергей Викторович"),
+                                            QStringLiteral("Пользователь 5 Гнатюк Ґеорґій Степанович")};
+    QTest::newRow("legacy") << true
+                            << QStringList{QStringLiteral("Пользователь 1 (администратор)"),
+                                           QStringLiteral("Пользователь 2"), QStringLiteral("Пользователь 3"),
+                                           QStringLiteral("Пользователь 6")};
+  }
   void accessListNamesTheUsers() {
-    LoadExample("small-office.dcf");
+    QFETCH(bool, legacy);
+    QFETCH(QStringList, lines);
+    if (legacy)
+      LoadExample("legacy-site.dcf", Variant::Legacy);
+    else
+      LoadExample("small-office.dcf");
     Select(Group(Db(), 1), true);
     QStringList shown;
     QString caption;
@@ -775,16 +809,14 @@ class CardsHardwareTest : public GuiFixture {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || modal->objectName() != QStringLiteral("TGetUsesForm")) return;
       caption = modal->windowTitle();
-      auto* lines = Find<QListWidget>(modal, "ListBoxGetUses");
-      for (int r = 0; r < lines->count(); ++r) shown << lines->item(r)->text();
+      auto* list = Find<QListWidget>(modal, "ListBoxGetUses");
+      for (int r = 0; r < list->count(); ++r) shown << list->item(r)->text();
       Find<QPushButton>(modal, "BitBtnOK")->click();
     });
     answer.start(10);
     Control<QPushButton>("BitBtnGroupAccesses")->click();
     QCOMPARE(caption, QStringLiteral("Список пользователей, имеющих доступ к данной группе"));
-    QCOMPARE(shown, (QStringList{QStringLiteral("Пользователь 1 Коваленко Олег Петрович (администратор)"),
-                                 QStringLiteral("Пользователь 4 Ильин Сергей Викторович"),
-                                 QStringLiteral("Пользователь 5 Гнатюк Ґеорґій Степанович")}));
+    QCOMPARE(shown, lines);
     QVERIFY(!form_->findChild<QWidget*>(QStringLiteral("TSearchForm")) ||
             !form_->findChild<QWidget*>(QStringLiteral("TSearchForm"))->isVisible());
 
