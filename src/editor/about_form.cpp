@@ -38,7 +38,7 @@ int VirtualKey(const QKeyEvent& event) {
 }
 
 // The listing repeats this text: both come from the core.
-QString VersionText() { return Qs(ProgramVersionText()); }
+QString VersionText(Variant variant) { return Qs(ProgramVersionText(variant)); }
 
 bool ServiceKeySequence::Feed(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers relevant =
@@ -80,7 +80,7 @@ QPixmap Logo() {
 
 }  // namespace
 
-AboutForm::AboutForm(int& protectionEnabled, QWidget* parent)
+AboutForm::AboutForm(int& protectionEnabled, Variant variant, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), protection_(protectionEnabled) {
   setObjectName(QStringLiteral("AboutForm"));
   setWindowTitle(QStringLiteral("О программе"));
@@ -108,7 +108,7 @@ AboutForm::AboutForm(int& protectionEnabled, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
   }
-  auto* version = new QLabel(QStringLiteral("Версия:  ") + VersionText(), this);
+  auto* version = new QLabel(QStringLiteral("Версия:  ") + VersionText(variant), this);
   version->setObjectName(QStringLiteral("LabelVersion"));
   version->setAlignment(Qt::AlignCenter);
   layout->addWidget(version);

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <string_view>
 
+#include "host/variant.h"
+
 class QKeyEvent;
 class QLabel;
 
@@ -19,7 +21,7 @@ int VirtualKey(const QKeyEvent& event);
 // The program's version text: the executable's date in the long date format
 // and ",  ver. " with the major and minor version; "Undefined version" when
 // either cannot be read.
-QString VersionText();
+QString VersionText(Variant variant = Variant::Current);
 
 // The key sequence position and its rule, apart from any window.
 class ServiceKeySequence {
@@ -39,8 +41,9 @@ class ServiceKeySequence {
 class AboutForm : public QDialog {
   Q_OBJECT
  public:
-  // protectionEnabled: the flag the sequence inverts (1 = service mode off).
-  AboutForm(int& protectionEnabled, QWidget* parent = nullptr);
+  // protectionEnabled: the flag the sequence inverts (1 = service mode off);
+  // variant: the program whose version is shown.
+  explicit AboutForm(int& protectionEnabled, Variant variant = Variant::Current, QWidget* parent = nullptr);
 
   const ServiceKeySequence& Sequence() const { return sequence_; }
 

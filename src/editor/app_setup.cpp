@@ -11,8 +11,8 @@ namespace velkor::editor {
 
 QString ProgramTitle() { return QStringLiteral("Программа конфигурирования ППК \"Ворсан\""); }
 
-void InitApplication(QApplication& app) {
-  QApplication::setApplicationName(QStringLiteral("velkor"));
+void InitApplication(QApplication& app, const QString& name) {
+  QApplication::setApplicationName(name);
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   // The windows were laid out for an 11-pixel sans serif.
   QFont font(QStringLiteral("Liberation Sans"));

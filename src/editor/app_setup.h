@@ -13,7 +13,8 @@ namespace velkor::editor {
 // unexpected failure of a command is reported.
 QString ProgramTitle();
 
-// The application's name, style, fonts and Russian standard buttons.
-void InitApplication(QApplication& app);
+// The application's name (the installed program's), style, fonts and
+// Russian standard buttons.
+void InitApplication(QApplication& app, const QString& name = QStringLiteral("velkor"));
 
 }  // namespace velkor::editor

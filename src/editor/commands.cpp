@@ -76,31 +76,51 @@ void MainForm::MenuDBWriteDB() {
     Say(kNotSavedToFile);
 }
 
+std::vector<QCheckBox*> MainForm::SettingsExportBoxes() const {
+  std::vector<QCheckBox*> boxes{checkLogExport_, checkIniExport_};
+  if (checkPrgExport_) boxes.push_back(checkPrgExport_);
+  return boxes;
+}
+
 void MainForm::SetSettingsEnabled(bool enabled) {
-  for (QCheckBox* box : {checkLogExport_, checkIniExport_, checkPrgExport_, checkFullConvert_})
-    box->setEnabled(enabled);
+  for (QCheckBox* box : SettingsExportBoxes()) box->setEnabled(enabled);
+  checkFullConvert_->setEnabled(enabled);
+}
+
+ExportNames ExportFileNames(const QString& chosen, Variant variant) {
+  // The base name is the file name up to its first ".", in the folder
+  // chosen.
+  const QFileInfo info(chosen);
+  QString name = info.fileName();
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  if (dot >= 0) name.truncate(dot);
+  if (variant == Variant::Legacy) {
+    // Only the name: on a file system that tells capitals apart, a
+    // lower-cased folder would be another folder, or none.
+    for (QChar& c : name)
+      if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = c.toLower();
+  }
+  const QString base = QDir(info.path()).filePath(name);
+  ExportNames names{base + QStringLiteral(".rom"), base + QStringLiteral(".ini"), base + QStringLiteral(".log"), {}};
+  if (variant == Variant::Current) names.Prg = base + QStringLiteral(".prg");
+  return names;
 }
 
 bool MainForm::BuildImage(bool askNames) {
   if (askNames) {
     const QString chosen = host_.SaveFileName(QStringLiteral("экспортные файлы (*.ROM *.LOG *.INI *.PRG)"));
     if (chosen.isEmpty()) return false;
-    // The base name is the file name up to its first ".", in the folder
-    // chosen.
-    const QFileInfo info(chosen);
-    const QString name = info.fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    const QString base = QDir(info.path()).filePath(dot >= 0 ? name.left(dot) : name);
-    romFileName_ = base + QStringLiteral(".rom");
-    iniFileName_ = base + QStringLiteral(".ini");
-    logFileName_ = base + QStringLiteral(".log");
-    prgFileName_ = base + QStringLiteral(".prg");
+    const ExportNames names = ExportFileNames(chosen, doc_.variant());
+    romFileName_ = names.Rom;
+    iniFileName_ = names.Ini;
+    logFileName_ = names.Log;
+    prgFileName_ = names.Prg;
   }
   BuildRequest request;
   request.FullConvert = checkFullConvert_->isChecked();
   request.LogExport = checkLogExport_->isChecked();
   request.IniExport = checkIniExport_->isChecked();
-  request.PrgExport = checkPrgExport_->isChecked();
+  request.PrgExport = checkPrgExport_ && checkPrgExport_->isChecked();
   request.LogFileName = LocalPath(logFileName_);
   request.IniFileName = LocalPath(iniFileName_);
   request.PrgFileName = LocalPath(prgFileName_);
@@ -140,15 +160,15 @@ int MainForm::RunExchange(int mode) {
   ExchangeSession::Body body;
   switch (m) {
     case ExchangeMode::ReadConfig:
-      body = [this](TransferContext& ctx) { ReadDBTransfer(ctx, doc_.DBReadArray()); };
+      body = [this](TransferContext& ctx) { ReadDBTransfer(ctx, doc_.DBReadArray(), doc_.variant()); };
       break;
     case ExchangeMode::WriteConfig:
-      body = [this](TransferContext& ctx) { StoreDBTransfer(ctx, doc_.DBStoreArray()); };
+      body = [this](TransferContext& ctx) { StoreDBTransfer(ctx, doc_.DBStoreArray(), doc_.variant()); };
       break;
     case ExchangeMode::WriteTexts: body = [this](TransferContext& ctx) { TextDBTransfer(ctx, textImage_); }; break;
   }
   ExchangeForm form(ExchangeForm::Kind::Exchange, host_, this);
-  return form.Run(Qs(ExchangeCaption(m)), ExchangeErrorText(m), port_, std::move(body));
+  return form.Run(Qs(ExchangeCaption(m)), ExchangeErrorText(m, doc_.variant()), port_, std::move(body));
 }
 
 // A command of its own, entered from the user card.
@@ -188,7 +208,8 @@ void MainForm::MenuDBLoad() {
 
 void MainForm::MenuDBStore() {
   if (!PortOpen()) return;
-  const bool exports = checkLogExport_->isChecked() || checkIniExport_->isChecked() || checkPrgExport_->isChecked();
+  bool exports = false;
+  for (const QCheckBox* box : SettingsExportBoxes()) exports = exports || box->isChecked();
   if (BuildImage(exports)) {
     mainPageControl_->setCurrentWidget(tabSheetExportLog_);
     if (RunExchange(static_cast<int>(ExchangeMode::WriteConfig)) == kExchangeSuccess) return;

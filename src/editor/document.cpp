@@ -276,7 +276,7 @@ bool Document::BuildImage(Host& host, const BuildRequest& request) {
   names.Prg = request.PrgFileName;
   bool ok = false;
   try {
-    ok = BuildImageWithExports(ws_, host, settings, SystemListingStamp(), names);
+    ok = BuildImageWithExports(ws_, host, settings, SystemListingStamp(ws_.variant), names);
   } catch (...) {
     emit listingChanged();  // emptied by the failed build
     throw;
@@ -289,7 +289,7 @@ bool Document::BuildTexts(Host& host, TextImageArray& image, bool fullConvert) {
   host.ConvertBegin();
   bool ok = false;
   try {
-    ok = DBConvertText(ws_, host, image, fullConvert, SystemListingStamp());
+    ok = DBConvertText(ws_, host, image, fullConvert, SystemListingStamp(ws_.variant));
   } catch (...) {
     host.ConvertEnd();
     ClearListing();

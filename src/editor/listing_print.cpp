@@ -1,8 +1,10 @@
 // Printing the structure listing.
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include "listing_print.h"
 #include "main_form.h"
@@ -32,10 +34,17 @@ QStringList ListingLinesToPrint(const ExportLog& listing, const QListWidget& lis
 
 // The printer repeats the document for the copies asked in the dialog.
 bool MainForm::PrintListing(QPrinter& printer, bool selectionOnly) {
-  const QStringList lines = ListingLinesToPrint(doc_.Listing(), *listViewExportLog_, selectionOnly);
+  QString text;
+  if (memoExportLog_) {
+    // The memo's selection is text, not whole lines.
+    text = selectionOnly ? memoExportLog_->textCursor().selection().toPlainText() : memoExportLog_->toPlainText();
+  } else {
+    text = ListingLinesToPrint(doc_.Listing(), *listViewExportLog_, selectionOnly).join(QLatin1Char('\n'));
+  }
   QTextDocument document;
-  document.setDefaultFont(listViewExportLog_->font());
-  document.setPlainText(lines.join(QLatin1Char('\n')));
+  const QWidget* view = memoExportLog_ ? static_cast<QWidget*>(memoExportLog_) : listViewExportLog_;
+  document.setDefaultFont(view->font());
+  document.setPlainText(text);
   printer.setDocName(QStringLiteral("Export Log File"));
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedLayout>
@@ -59,12 +60,20 @@ QLabel* FixedLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// A fixed single-border window; only the current program keeps itself on
+// top of the others.
+Qt::WindowFlags MainWindowFlags(Variant variant) {
+  Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowContextHelpButtonHint;
+  if (variant == Variant::Current) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 }  // namespace
 
 MainForm::MainForm(QtHost& host, const QStringList& arguments, Variant variant, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint),
+    : QMainWindow(parent, MainWindowFlags(variant)),
       host_(host),
       doc_(variant),
       cardContext_{doc_,
@@ -108,14 +117,26 @@ MainForm::MainForm(QtHost& host, const QStringList& arguments, Variant variant, 
   // both image buffers start empty.
   doc_.DBReadArray().fill(0);
   doc_.DBStoreArray().fill(0);
+  RefreshMenus();
+  panelTreeView_->setVisible(false);
+  panelDB_->setVisible(false);
+  if (legacy()) {
+    // The older program sets the port label before the service mode, and
+    // takes no port from its command line.
+    SetPortLabel(QStringLiteral("Com-порт не выбран"), QColor(128, 0, 0));
+    port_.ComPortNumber = -1;
+    doc_.ProtectionEnabled() = 1;
+    ProtectionRefresh();
+    setWindowTitle(ProgramTitle());
+    host_.Message(MessageIcon::Warning, "Внимание!"_w,
+                  "Внимание!\rДанная программа работает только с версией ПО ППК \"Ворсан\" не ниже 2.01."_w);
+    return;
+  }
   // 4. Service mode off.
   doc_.ProtectionEnabled() = 1;
   ProtectionRefresh();
   // 5.
   setWindowTitle(ProgramTitle());
-  RefreshMenus();
-  panelTreeView_->setVisible(false);
-  panelDB_->setVisible(false);
   // 6. The serial port and the command-line option.
   SetPortLabel(QStringLiteral("Com-порт не выбран"), QColor(128, 0, 0));
   port_.ComPortNumber = -1;
@@ -175,7 +196,9 @@ void MainForm::BuildMenu() {
   menuDBWriteHex_ =
       item(menuDBWrite_, "MenuDBWriteHex", QStringLiteral("Сохранить в  \" .ROM \"  файл"), &MainForm::MenuDBWriteHex);
   menuDBStore_ = item(menu, "MenuDBStore", QStringLiteral("Записать в ППК"), &MainForm::MenuDBStore);
-  menuTXTStore_ = item(menu, "MenuTXTStore", QStringLiteral("Запись текстов в ППК"), &MainForm::MenuTXTStore);
+  // The older panels take no display texts.
+  if (!legacy())
+    menuTXTStore_ = item(menu, "MenuTXTStore", QStringLiteral("Запись текстов в ППК"), &MainForm::MenuTXTStore);
   menuDBErace_ = item(menu, "MenuDBErace", QStringLiteral("Очистить"), &MainForm::MenuDBErace);
   menu->addSeparator();
   menuDBExit_ = menu->addAction(QStringLiteral("Выход"));
@@ -328,15 +351,21 @@ QWidget* MainForm::BuildSettingsTab() {
   auto* exportBox = new QGroupBox(QStringLiteral("  Сохранение структуры при экспорте в файл  "), tab);
   exportBox->setObjectName(QStringLiteral("GroupBoxSetExport"));
   auto* exportLayout = new QVBoxLayout(exportBox);
-  checkLogExport_ =
-      check(exportBox, "BitCheckBoxSetLogExport", QStringLiteral("Экспортировать данные в файл \" * .log\""), false);
-  checkIniExport_ =
-      check(exportBox, "BitCheckBoxSetIniExport", QStringLiteral("Экспортировать данные в файл \" * .ini\""), false);
-  checkPrgExport_ =
-      check(exportBox, "BitCheckBoxSetPrgExport", QStringLiteral("Экспортировать данные в файл \" * .prg\""), false);
-  exportLayout->addWidget(checkLogExport_);
-  exportLayout->addWidget(checkIniExport_);
-  exportLayout->addWidget(checkPrgExport_);
+  if (legacy()) {
+    // No keyboard programming sheet, and the captions of the older program.
+    checkLogExport_ =
+        check(exportBox, "BitCheckBoxSetLogExport", QStringLiteral("Экспортировать данные в файл \" *.log\""), false);
+    checkIniExport_ =
+        check(exportBox, "BitCheckBoxSetIniExport", QStringLiteral("Экспортировать данные в файл \" *.ini\""), false);
+  } else {
+    checkLogExport_ =
+        check(exportBox, "BitCheckBoxSetLogExport", QStringLiteral("Экспортировать данные в файл \" * .log\""), false);
+    checkIniExport_ =
+        check(exportBox, "BitCheckBoxSetIniExport", QStringLiteral("Экспортировать данные в файл \" * .ini\""), false);
+    checkPrgExport_ =
+        check(exportBox, "BitCheckBoxSetPrgExport", QStringLiteral("Экспортировать данные в файл \" * .prg\""), false);
+  }
+  for (QCheckBox* box : SettingsExportBoxes()) exportLayout->addWidget(box);
   column->addWidget(exportBox);
 
   auto* convertBox = new QGroupBox(QStringLiteral("  Настройки преобразователя  "), tab);
@@ -362,22 +391,37 @@ QWidget* MainForm::BuildListingTab() {
   column->addWidget(FixedLabel(
       QStringLiteral("Информация формируется в момент сохранения базы данных в  \" .ROM \"  файл или записи в ППК"),
       tab));
-  listViewExportLog_ = new QListWidget(tab);
-  listViewExportLog_->setObjectName(QStringLiteral("ListViewExportLog"));
-  listViewExportLog_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  listViewExportLog_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listViewExportLog_->setTextElideMode(Qt::ElideNone);
   // The listing pads its columns with blanks: they line up in a fixed pitch.
   QFont listingFont(QStringLiteral("Liberation Mono"));
   listingFont.setPixelSize(11);
-  listViewExportLog_->setFont(listingFont);
-  column->addWidget(listViewExportLog_, 1);
+  bitBtnOutLogPrn_ = new QPushButton(QStringLiteral("Печать"), tab);
+  bitBtnOutLogPrn_->setObjectName(QStringLiteral("BitBtnOutLogPrn"));
+  if (legacy()) {
+    // The older program shows the listing as plain text, and offers to
+    // print it only once there is something to print.
+    memoExportLog_ = new QPlainTextEdit(tab);
+    memoExportLog_->setObjectName(QStringLiteral("MemoExportLog"));
+    memoExportLog_->setReadOnly(true);
+    memoExportLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoExportLog_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoExportLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoExportLog_->setFont(listingFont);
+    connect(memoExportLog_, &QPlainTextEdit::textChanged, this, Slot(&MainForm::MemoExportLogChange));
+    column->addWidget(memoExportLog_, 1);
+    bitBtnOutLogPrn_->setEnabled(false);
+  } else {
+    listViewExportLog_ = new QListWidget(tab);
+    listViewExportLog_->setObjectName(QStringLiteral("ListViewExportLog"));
+    listViewExportLog_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listViewExportLog_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listViewExportLog_->setTextElideMode(Qt::ElideNone);
+    listViewExportLog_->setFont(listingFont);
+    column->addWidget(listViewExportLog_, 1);
+  }
   auto* row = new QHBoxLayout();
   row->addStretch();
-  auto* print = new QPushButton(QStringLiteral("Печать"), tab);
-  print->setObjectName(QStringLiteral("BitBtnOutLogPrn"));
-  connect(print, &QPushButton::clicked, this, Slot(&MainForm::BitBtnOutLogPrnClick));
-  row->addWidget(print);
+  connect(bitBtnOutLogPrn_, &QPushButton::clicked, this, Slot(&MainForm::BitBtnOutLogPrnClick));
+  row->addWidget(bitBtnOutLogPrn_);
   column->addLayout(row);
   return tab;
 }
@@ -436,14 +480,23 @@ void MainForm::RefreshMenus() {
   menuDBRead_->menuAction()->setEnabled(!open);
   menuDBWrite_->menuAction()->setEnabled(open);
   menuDBStore_->setEnabled(open);
-  menuTXTStore_->setEnabled(open);
+  if (menuTXTStore_) menuTXTStore_->setEnabled(open);
   menuDBErace_->setEnabled(open);
 }
 
 void MainForm::RefreshListing() {
+  if (memoExportLog_) {
+    QStringList lines;
+    for (const std::string& line : doc_.Listing().Lines) lines << Qs(line);
+    memoExportLog_->setPlainText(lines.join(QLatin1Char('\n')));
+    return;
+  }
   listViewExportLog_->clear();
   for (const std::string& line : doc_.Listing().Lines) listViewExportLog_->addItem(Qs(line));
 }
+
+// The print button is for a listing that holds at least one line.
+void MainForm::MemoExportLogChange() { bitBtnOutLogPrn_->setEnabled(!memoExportLog_->toPlainText().isEmpty()); }
 
 void MainForm::SetBusy(bool busy) {
   busy_ = busy;
@@ -660,7 +713,7 @@ void MainForm::ProtectionRefresh() {
 }
 
 void MainForm::MenuHelpAbout() {
-  AboutForm about(doc_.ProtectionEnabled(), this);
+  AboutForm about(doc_.ProtectionEnabled(), doc_.variant(), this);
   about.exec();
   ProtectionRefresh();
 }
@@ -704,10 +757,15 @@ bool MainForm::FormKeyDown(const QKeyEvent& key) {
   if (modifiers == Qt::AltModifier) {
     switch (VirtualKey(key)) {
       case Qt::Key_I: MenuHelpAbout(); return true;
-      case Qt::Key_C: mainPageControl_->setCurrentWidget(tabSheetSet_); return true;
+      case Qt::Key_C:
+        if (legacy()) return false;
+        mainPageControl_->setCurrentWidget(tabSheetSet_);
+        return true;
       default: return false;
     }
   }
+  // The older program has no keys for the port buttons.
+  if (legacy()) return false;
   // The digits of the main keyboard choose a port while the port buttons
   // are shown on the visible settings tab; the keypad's are other keys.
   const bool keypad = key.modifiers().testFlag(Qt::KeypadModifier);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "app_setup.h"
 #include "cards/card.h"
@@ -23,6 +24,7 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -52,6 +54,15 @@ class ZoneCard;
 // A path of more than 24 characters as "..." and its last 21.
 QString ShortFileName(const QString& path);
 
+// The export files of one build, named after the file chosen in the save
+// dialog: its folder and its name up to the first ".", with ".rom", ".ini",
+// ".log" and ".prg" (the legacy program names no ".prg" and lower-cases
+// the Latin letters of the name).
+struct ExportNames {
+  QString Rom, Ini, Log, Prg;
+};
+ExportNames ExportFileNames(const QString& chosen, Variant variant);
+
 class MainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -72,7 +83,8 @@ class MainForm : public QMainWindow {
   // ProtectionRefresh: applies the service-mode flag.
   void ProtectionRefresh();
   // Prints the listing on a printer already set up; `selectionOnly` prints
-  // the selected lines only. False when the printer failed.
+  // the selected lines only (the legacy program: the memo's selected text).
+  // False when the printer failed.
   [[nodiscard]] bool PrintListing(QPrinter& printer, bool selectionOnly);
   // "Читать ТМ / RFID" of the user card: the port check, then the
   // identifier window; true with the value read when it ended with OK.
@@ -96,6 +108,7 @@ class MainForm : public QMainWindow {
   void RecoverFromFailure();
   // Alt+I, Alt+C and the port digits; true when the key was taken.
   bool FormKeyDown(const QKeyEvent& key);
+  bool legacy() const { return doc_.variant() == Variant::Legacy; }
 
   void BuildMenu();
   QWidget* BuildConfTab();
@@ -125,8 +138,10 @@ class MainForm : public QMainWindow {
   void RefreshMenus();
   void RefreshListing();
   void SetBusy(bool busy);
-  // The four settings check boxes as the builder reads them.
+  // The settings check boxes as the builder reads them (three in the
+  // legacy program).
   void SetSettingsEnabled(bool enabled);
+  std::vector<QCheckBox*> SettingsExportBoxes() const;
   // The port check of the panel commands.
   [[nodiscard]] bool PortOpen();
   // "Building an image with exports"; `askNames` shows the save dialog.
@@ -162,6 +177,7 @@ class MainForm : public QMainWindow {
 
   // The listing and the memory view.
   void BitBtnOutLogPrnClick();
+  void MemoExportLogChange();
   void BitBtnShowArraysClick();
   void StringGridSelectCell(const QModelIndex& index);
 
@@ -187,7 +203,7 @@ class MainForm : public QMainWindow {
   QAction* menuDBWriteDB_ = nullptr;
   QAction* menuDBWriteHex_ = nullptr;
   QAction* menuDBStore_ = nullptr;
-  QAction* menuTXTStore_ = nullptr;
+  QAction* menuTXTStore_ = nullptr;  // not in the legacy program
   QAction* menuDBErace_ = nullptr;
   QAction* menuDBExit_ = nullptr;
   QAction* menuHelpAbout_ = nullptr;
@@ -223,10 +239,13 @@ class MainForm : public QMainWindow {
   QPushButton* bitBtnSetCommCancel_ = nullptr;
   QCheckBox* checkLogExport_ = nullptr;
   QCheckBox* checkIniExport_ = nullptr;
-  QCheckBox* checkPrgExport_ = nullptr;
+  QCheckBox* checkPrgExport_ = nullptr;  // not in the legacy program
   QCheckBox* checkFullConvert_ = nullptr;
 
+  // The listing: a list of lines, or in the legacy program a plain-text memo.
   QListWidget* listViewExportLog_ = nullptr;
+  QPlainTextEdit* memoExportLog_ = nullptr;
+  QPushButton* bitBtnOutLogPrn_ = nullptr;
 
   StringGridView* stringGrid_ = nullptr;
   MemoryGridModel* gridModel_ = nullptr;

@@ -141,7 +141,12 @@ const char* DialogName(NumberDialogKind kind) {
 class NumberDialog : public QDialog {
  public:
   NumberDialog(QWidget* owner, Host& host, Variant variant, NumberDialogKind kind, NumberDialogs& fields)
-      : QDialog(owner, kToolWindow), host_(host), kind_(kind), fields_(fields), layout_(LayoutOf(kind)) {
+      : QDialog(owner, kToolWindow),
+        host_(host),
+        variant_(variant),
+        kind_(kind),
+        fields_(fields),
+        layout_(LayoutOf(kind)) {
     setObjectName(QString::fromLatin1(DialogName(kind)));
     setWindowTitle(layout_.caption);
     setFont(WindowFont());
@@ -242,7 +247,7 @@ class NumberDialog : public QDialog {
       else
         typed.ControllerItem = combo_->currentIndex();
     }
-    if (const auto failure = ValidateNumberDialog(kind_, typed)) {
+    if (const auto failure = ValidateNumberDialog(kind_, typed, variant_)) {
       host_.Message(MessageIcon::Error, failure->Title, failure->Message);
       if (auto* edit = findChild<QLineEdit*>(QString::fromStdString(failure->Field))) {
         edit->setFocus();
@@ -280,6 +285,7 @@ class NumberDialog : public QDialog {
   }
 
   Host& host_;
+  Variant variant_;
   NumberDialogKind kind_;
   NumberDialogs& fields_;
   Layout layout_;

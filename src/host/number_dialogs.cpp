@@ -44,17 +44,26 @@ std::optional<DialogFailure> FirstFailure(std::initializer_list<Rule> rules) {
 
 }  // namespace
 
-std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const NumberDialogs& d) {
+std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const NumberDialogs& d, Variant variant) {
+  const bool legacy = variant == Variant::Legacy;
   switch (kind) {
     case NumberDialogKind::Adapter:
       return FirstFailure(
           {{&d.EditSaNumber, 1, 31, "Значение в поле номера адаптера должно быть в пределах от 1 до 31"_w,
             "Ошибка номера адаптера"_w, "EditSaNumber"}});
     case NumberDialogKind::Controller: return std::nullopt;
-    case NumberDialogKind::Zone:
-      return FirstFailure({{&d.EditZoneNumber, 1, kNoMax, "Неправильное значение в поле номера шлейфа"_w,
-                            "Ошибка номера шлейфа"_w, "EditZoneNumber"},
-                           {&d.EditZoneGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditZoneGroupNumber"}});
+    case NumberDialogKind::Zone: {
+      const Rule number{
+          &d.EditZoneNumber, 1, kNoMax, "Неправильное значение в поле номера шлейфа"_w, "Ошибка номера шлейфа"_w,
+          "EditZoneNumber"};
+      const Rule group{&d.EditZoneGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditZoneGroupNumber"};
+      if (!legacy) return FirstFailure({number, group});
+      return FirstFailure({number,
+                           group,
+                           {&d.EditZoneInGroupNumber, 1, 16,
+                            "Значение в поле номера шлейфа в группе должно быть в пределах от 1 до 16"_w,
+                            "Ошибка номера шлейфа в группе"_w, "EditZoneInGroupNumber"}});
+    }
     case NumberDialogKind::Output:
       return FirstFailure({{&d.EditOutputNumber, 1, kNoMax, "Неправильное значение в поле номера управляемого выхода"_w,
                             "Ошибка номера управляемого выхода"_w, "EditOutputNumber"}});
@@ -64,13 +73,13 @@ std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const N
             "Ошибка номера входа SET"_w, "EditSetInputNumber"},
            {&d.EditSetInputGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditSetInputGroupNumber"}});
     case NumberDialogKind::IDReader: {
-      Rule number{&d.EditIDReaderNumber,
-                  1,
-                  kNoMax,
-                  "Неправильное значение в поле номера ID считывателя"_w,
-                  "Ошибка номера ID считывателя"_w,
-                  "EditIDReaderNumber"};
-      if (!d.IDReaderGroupCheck) return FirstFailure({number});
+      const Rule number{&d.EditIDReaderNumber,
+                        1,
+                        kNoMax,
+                        "Неправильное значение в поле номера ID считывателя"_w,
+                        "Ошибка номера ID считывателя"_w,
+                        "EditIDReaderNumber"};
+      if (!d.IDReaderGroupCheck && !legacy) return FirstFailure({number});
       return FirstFailure(
           {number, {&d.EditIDReaderGroupNumber, 1, 128, kGroupMessage, kGroupTitle, "EditIDReaderGroupNumber"}});
     }

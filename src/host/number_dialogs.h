@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "host/variant.h"
+
 namespace velkor {
 
 enum class NumberDialogKind { Adapter, Controller, Zone, Output, SetInput, IDReader, Group, User };
@@ -48,8 +50,11 @@ struct DialogFailure {
 };
 
 // The closing check of a dialog pressed OK: the first failing field, or
-// nothing when the dialog may close.
-std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const NumberDialogs& dialogs);
+// nothing when the dialog may close. The legacy program's zone dialog also
+// holds the number in the group to 1..16, and its TM input dialog always
+// checks the group.
+std::optional<DialogFailure> ValidateNumberDialog(NumberDialogKind kind, const NumberDialogs& dialogs,
+                                                  Variant variant = Variant::Current);
 
 // The whole text as a decimal integer (optional sign), or nothing.
 std::optional<long> DialogNumber(const std::string& text);

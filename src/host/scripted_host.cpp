@@ -36,7 +36,7 @@ bool ScriptedHost::ShowNumberDialog(NumberDialogKind kind, NumberDialogs& fields
     dialogActions.pop_front();
     if (!action) return false;
     action(fields);
-    auto failure = ValidateNumberDialog(kind, fields);
+    auto failure = ValidateNumberDialog(kind, fields, variant);
     if (!failure) return true;
     Message(MessageIcon::Error, failure->Title, failure->Message);
   }

@@ -48,6 +48,9 @@ class ScriptedHost : public Host {
   // The dialogs shown, in order, with their fields as the command preset them.
   std::vector<std::pair<NumberDialogKind, NumberDialogs>> dialogsShown;
 
+  // The program whose dialog checks apply.
+  Variant variant = Variant::Current;
+
   // Answers for the next questions, in order.
   std::deque<bool> answers;
   // Press "Отменить" at the n-th poll (1-based); 0 never.

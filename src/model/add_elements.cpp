@@ -302,8 +302,10 @@ bool AddIDReader(Database& db, Host& host, NumberDialogs& d) {
   if (!deviceNode || !db.RoomsNode) return false;
   TAdapter& device = *deviceNode->As<TAdapter>();
 
-  const bool withGroup = host.Ask(MessageIcon::Question, "Принадлежность входа TM к группе"_w,
-                                  "Данный вход будет принадлежать одной группе?"_w);
+  // The legacy program puts every TM input into a group, without asking.
+  const bool withGroup =
+      db.variant == Variant::Legacy || host.Ask(MessageIcon::Question, "Принадлежность входа TM к группе"_w,
+                                                "Данный вход будет принадлежать одной группе?"_w);
   d.IDReaderGroupCheck = withGroup;
   d.EditIDReaderGroupNumber = {"", withGroup};
 

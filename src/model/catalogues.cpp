@@ -104,7 +104,7 @@ Catalogues MakeLegacy() {
   c.Modules = {"Ворсан - БМ"_w,   "Ворсан - ПУС"_w, "Ворсан - ИВ21"_w,
                "Ворсан - ИВ41"_w, "Ворсан - ПУП"_w, "Интерфейс 485"_w};
   c.ZoneTypes.resize(13);
-  c.AddModuleCodes = {1, 2, 3, 4};
+  c.AddModuleCodes = {2, 3, 4};
   return c;
 }
 

@@ -19,6 +19,7 @@ using Action = ScriptedHost::DialogAction;
 
 class EditCommands : public ::testing::Test {
  protected:
+  explicit EditCommands(Variant variant = Variant::Current) : database(variant) { host.variant = variant; }
   void SetUp() override {
     ASSERT_TRUE(CreateNewDB(db(), host));
     ProcessDataBase(db());
@@ -311,6 +312,59 @@ TEST_F(EditCommands, TmInputsWithAndWithoutGroup) {
   EXPECT_EQ(chtr.As<TAdapter>()->ReadersUsed, 2);
 }
 
+// The legacy program's dialogs: relay modules only, a zone's number in its
+// group up to 16, every TM input in a group.
+class LegacyEditCommands : public EditCommands {
+ protected:
+  LegacyEditCommands() : EditCommands(Variant::Legacy) {}
+};
+
+TEST_F(LegacyEditCommands, ModuleDialogOffersTheRelayModules) {
+  SelectHardware(*db().PanelNode);
+  Fill([](NumberDialogs& d) { d.ControllerItem = 3; });
+  EXPECT_FALSE(AddModule(db(), host, dialogs));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Неизвестный тип модуля"}));
+  Fill([](NumberDialogs& d) { d.ControllerItem = 0; });
+  ASSERT_TRUE(AddModule(db(), host, dialogs));
+  ShowCard();
+  EXPECT_EQ(Captions(*db().PanelNode),
+            (std::vector<std::string>{"Ворсан - БМ8", "Ворсан - ИВ21", "Ворсан - ПУС8", "Интерфейс 485"}));
+}
+
+TEST_F(LegacyEditCommands, ZoneNumberInGroupUpToSixteen) {
+  Node& sv8 = Device(1, 1);
+  SelectHardware(sv8);
+  Fill([](NumberDialogs& d) {
+    d.EditZoneNumber.Text = std::string("1");
+    d.EditZoneGroupNumber.Text = std::string("2");
+    d.EditZoneInGroupNumber.Text = std::string("17");
+  });
+  Fill([](NumberDialogs& d) { d.EditZoneInGroupNumber.Text = std::string("0"); });
+  Fill([](NumberDialogs& d) { d.EditZoneInGroupNumber.Text = std::string("16"); });
+  ASSERT_TRUE(velkor::AddZone(db(), host, dialogs));
+  const std::string message = "Значение в поле номера шлейфа в группе должно быть в пределах от 1 до 16";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{message, message}));
+  EXPECT_EQ(Cp1251ToUtf8(host.events[0].title), "Ошибка номера шлейфа в группе");
+  EXPECT_EQ(Captions(*Group(2)), (std::vector<std::string>{"016 > Шлейф"}));
+}
+
+TEST_F(LegacyEditCommands, EveryTmInputInAGroup) {
+  Node& cht = Device(7, 1);
+  SelectHardware(cht);
+  Fill([](NumberDialogs& d) {
+    d.EditIDReaderNumber.Text = std::string("1");
+    d.EditIDReaderGroupNumber.Text = std::string("129");
+  });
+  Fill([](NumberDialogs& d) { d.EditIDReaderGroupNumber.Text = std::string("3"); });
+  ASSERT_TRUE(AddIDReader(db(), host, dialogs));
+  // No question: the group field is open and checked from the start.
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Значение в поле номера группы должно быть в пределах от 1 до 128"}));
+  ASSERT_EQ(host.dialogsShown.size(), 1u);
+  EXPECT_TRUE(host.dialogsShown[0].second.IDReaderGroupCheck);
+  EXPECT_TRUE(host.dialogsShown[0].second.EditIDReaderGroupNumber.Enabled);
+  EXPECT_EQ(Captions(*Group(3)), (std::vector<std::string>{"ТМ считыватель"}));
+}
+
 TEST_F(EditCommands, UsersAreUnique) {
   SelectRooms(*db().RoomsNode);
   Fill([](NumberDialogs& d) { d.EditUserNumber.Text = std::string("1"); });
@@ -484,6 +538,7 @@ TEST(NumberDialogs, ClosingChecks) {
     NumberDialogKind kind;
     std::function<void(NumberDialogs&)> fill;
     const char* field;  // nullptr: closes
+    Variant variant = Variant::Current;
   } cases[] = {
       {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string("0"); }, "EditSaNumber"},
       {NumberDialogKind::Adapter, [](NumberDialogs& d) { d.EditSaNumber.Text = std::string("32"); }, "EditSaNumber"},
@@ -526,11 +581,47 @@ TEST(NumberDialogs, ClosingChecks) {
       {NumberDialogKind::Group, [](NumberDialogs& d) { d.EditGroupNumber.Text = std::string("128"); }, nullptr},
       {NumberDialogKind::User, [](NumberDialogs& d) { d.EditUserNumber.Text = std::string("0"); }, "EditUserNumber"},
       {NumberDialogKind::Controller, [](NumberDialogs&) {}, nullptr},
+      // The legacy program: a zone's number in its group 1..16, the TM
+      // input's group checked even when the caller did not ask.
+      {NumberDialogKind::Zone,
+       [](NumberDialogs& d) {
+         d.EditZoneNumber.Text = std::string("1");
+         d.EditZoneGroupNumber.Text = std::string("1");
+         d.EditZoneInGroupNumber.Text = std::string("17");
+       },
+       nullptr},
+      {NumberDialogKind::Zone,
+       [](NumberDialogs& d) {
+         d.EditZoneNumber.Text = std::string("1");
+         d.EditZoneGroupNumber.Text = std::string("1");
+         d.EditZoneInGroupNumber.Text = std::string("17");
+       },
+       "EditZoneInGroupNumber", Variant::Legacy},
+      {NumberDialogKind::Zone,
+       [](NumberDialogs& d) {
+         d.EditZoneNumber.Text = std::string("1");
+         d.EditZoneGroupNumber.Text = std::string("129");
+         d.EditZoneInGroupNumber.Text = std::string("17");
+       },
+       "EditZoneGroupNumber", Variant::Legacy},
+      {NumberDialogKind::Zone,
+       [](NumberDialogs& d) {
+         d.EditZoneNumber.Text = std::string("1");
+         d.EditZoneGroupNumber.Text = std::string("1");
+         d.EditZoneInGroupNumber.Text = std::string("16");
+       },
+       nullptr, Variant::Legacy},
+      {NumberDialogKind::IDReader,
+       [](NumberDialogs& d) {
+         d.EditIDReaderNumber.Text = std::string("1");
+         d.IDReaderGroupCheck = false;
+       },
+       "EditIDReaderGroupNumber", Variant::Legacy},
   };
   for (const auto& c : cases) {
     NumberDialogs d;
     c.fill(d);
-    auto failure = ValidateNumberDialog(c.kind, d);
+    auto failure = ValidateNumberDialog(c.kind, d, c.variant);
     SCOPED_TRACE(c.field ? c.field : "closes");
     if (!c.field) {
       EXPECT_FALSE(failure.has_value());
