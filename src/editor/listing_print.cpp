@@ -32,19 +32,19 @@ QStringList ListingLinesToPrint(const ExportLog& listing, const QListWidget& lis
   return lines;
 }
 
+QString MainForm::ListingPrintText(bool selectionOnly) const {
+  // The memo's selection is text, not whole lines.
+  if (memoExportLog_)
+    return selectionOnly ? memoExportLog_->textCursor().selection().toPlainText() : memoExportLog_->toPlainText();
+  return ListingLinesToPrint(doc_.Listing(), *listViewExportLog_, selectionOnly).join(QLatin1Char('\n'));
+}
+
 // The printer repeats the document for the copies asked in the dialog.
 bool MainForm::PrintListing(QPrinter& printer, bool selectionOnly) {
-  QString text;
-  if (memoExportLog_) {
-    // The memo's selection is text, not whole lines.
-    text = selectionOnly ? memoExportLog_->textCursor().selection().toPlainText() : memoExportLog_->toPlainText();
-  } else {
-    text = ListingLinesToPrint(doc_.Listing(), *listViewExportLog_, selectionOnly).join(QLatin1Char('\n'));
-  }
   QTextDocument document;
   const QWidget* view = memoExportLog_ ? static_cast<QWidget*>(memoExportLog_) : listViewExportLog_;
   document.setDefaultFont(view->font());
-  document.setPlainText(text);
+  document.setPlainText(ListingPrintText(selectionOnly));
   printer.setDocName(QStringLiteral("Export Log File"));
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);

@@ -86,6 +86,8 @@ class MainForm : public QMainWindow {
   // the selected lines only (the legacy program: the memo's selected text).
   // False when the printer failed.
   [[nodiscard]] bool PrintListing(QPrinter& printer, bool selectionOnly);
+  // The text PrintListing puts on paper.
+  QString ListingPrintText(bool selectionOnly) const;
   // "Читать ТМ / RFID" of the user card: the port check, then the
   // identifier window; true with the value read when it ended with OK.
   [[nodiscard]] bool ReadIdentifier(std::string& value);

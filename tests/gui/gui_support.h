@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -44,6 +45,9 @@
 #include "qt_host.h"
 #include "qt_text.h"
 #include "tree_model.h"
+
+// Tests that run for both programs take the program from their data.
+Q_DECLARE_METATYPE(velkor::Variant)
 
 namespace velkor::guitest {
 
@@ -152,6 +156,25 @@ class Simulator {
   QProcess process_;
   QString ptyFile_, report_, events_;
 };
+
+// The data of a test run once for each program: a column "variant".
+inline void BothPrograms() {
+  QTest::addColumn<Variant>("variant");
+  QTest::newRow("current") << Variant::Current;
+  QTest::newRow("legacy") << Variant::Legacy;
+}
+
+// An example database of the program.
+inline QString ExampleOf(Variant variant) {
+  return variant == Variant::Legacy ? QStringLiteral(VELKOR_EXAMPLES_DIR "/legacy-site.dcf")
+                                    : QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf");
+}
+
+// The simulator's options for a panel that the program serves.
+inline QStringList PanelOf(Variant variant, QStringList options = {}) {
+  if (variant == Variant::Legacy) options << QStringLiteral("--legacy");
+  return options;
+}
 
 template <class T>
 T* Find(QObject* root, const char* name) {
@@ -272,6 +295,15 @@ class GuiFixture : public QObject {
     form_ = std::make_unique<MainForm>(*host_, args, variant);
     form_->show();
     return *form_;
+  }
+  // The window with COM1 open: the current program opens it from its
+  // command line, the legacy one has it chosen on the settings tab.
+  MainForm& OpenOnCom1(Variant variant) {
+    if (variant == Variant::Current) return Open({QStringLiteral("/com1")});
+    MainForm& f = Open({}, variant);
+    Find<QPushButton>(&f, "BitBtnSetCommChange")->click();
+    Find<QPushButton>(&f, "SpeedButtonSetComm1")->click();
+    return f;
   }
   void NewDatabase() {
     Action(form_.get(), "MenuDBNew")->trigger();

@@ -10,37 +10,113 @@ using namespace velkor::guitest;
 class GuiTest : public GuiFixture {
   Q_OBJECT
 
+  // The menu items that need a database; the legacy program writes no texts.
+  static QStringList DatabaseMenuItems(Variant variant) {
+    QStringList items{QStringLiteral("MenuDBWriteAction"), QStringLiteral("MenuDBStore"),
+                      QStringLiteral("MenuTXTStore"), QStringLiteral("MenuDBErace")};
+    if (variant == Variant::Legacy) items.removeAll(QStringLiteral("MenuTXTStore"));
+    return items;
+  }
+  // The listing as the window shows it, one entry per line.
+  QStringList ListingShown() {
+    if (auto* memo = form_->findChild<QPlainTextEdit*>(QStringLiteral("MemoExportLog")))
+      return memo->toPlainText().isEmpty() ? QStringList{} : memo->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines;
+    auto* list = Find<QListWidget>(form_.get(), "ListViewExportLog");
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+  // Selects the listing's last line, as a user would with the mouse.
+  void SelectLastListingLine() {
+    if (auto* memo = form_->findChild<QPlainTextEdit*>(QStringLiteral("MemoExportLog"))) {
+      QTextCursor cursor = memo->textCursor();
+      cursor.movePosition(QTextCursor::End);
+      cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+      memo->setTextCursor(cursor);
+      return;
+    }
+    auto* list = Find<QListWidget>(form_.get(), "ListViewExportLog");
+    list->clearSelection();
+    list->item(list->count() - 1)->setSelected(true);
+  }
+
  private slots:
   void initTestCase() { InitGuiTests(); }
   void cleanup() { CloseForm(); }
 
+  void startUp_data() { BothPrograms(); }
   void startUp() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    const bool legacy = variant == Variant::Legacy;
+    MainForm& f = Open({}, variant);
     QCOMPARE(f.windowTitle(), ProgramTitle());
     QCOMPARE(f.centralWidget()->size(), QSize(633, 434));
+    QCOMPARE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint), !legacy);
     QCOMPARE(host_->boxes.size(), std::size_t{1});
     QCOMPARE(host_->boxes[0].title, QStringLiteral("Внимание!"));
-    QVERIFY(host_->boxes[0].text.startsWith(QStringLiteral("Внимание!\nДанная программа")));
-    const std::pair<const char*, bool> menus[] = {
-        {"MenuDBNew", true},          {"MenuDBLoad", true},   {"MenuDBReadAction", true},
-        {"MenuDBWriteAction", false}, {"MenuDBStore", false}, {"MenuTXTStore", false},
-        {"MenuDBErace", false},       {"MenuDBExit", true},   {"MenuHelpAbout", true}};
-    for (const auto& [name, enabled] : menus) QVERIFY2(Action(&f, name)->isEnabled() == enabled, name);
+    QCOMPARE(host_->boxes[0].text,
+             legacy ? QStringLiteral("Внимание!\nДанная программа работает только с версией ПО ППК \"Ворсан\" не "
+                                     "ниже 2.01.")
+                    : QStringLiteral("Внимание!\nДанная программа предназначена для работы с ПО ППК \"Ворсан\" версии "
+                                     "не ниже 3.20\nДля версии ППК 4.08 и выше можно УДАЛЯТЬ модуль "
+                                     "\"Ворсан-ПУС\"!!!"));
+    QStringList items;
+    for (const QAction* a : Find<QMenu>(&f, "MenuDB")->actions()) items << a->text();
+    QStringList expected{QStringLiteral("Создать новую"),
+                         QStringLiteral("Загрузить из ППК"),
+                         QStringLiteral("Прочитать с диска"),
+                         QString(),
+                         QStringLiteral("Сохранить на диск"),
+                         QStringLiteral("Записать в ППК"),
+                         QStringLiteral("Запись текстов в ППК"),
+                         QStringLiteral("Очистить"),
+                         QString(),
+                         QStringLiteral("Выход")};
+    if (legacy) expected.removeAll(QStringLiteral("Запись текстов в ППК"));
+    QCOMPARE(items, expected);
+    for (const char* name : {"MenuDBNew", "MenuDBLoad", "MenuDBReadAction", "MenuDBExit", "MenuHelpAbout"})
+      QVERIFY2(Action(&f, name)->isEnabled(), name);
+    for (const QString& name : DatabaseMenuItems(variant))
+      QVERIFY2(!Action(&f, name.toLatin1().constData())->isEnabled(), qPrintable(name));
     auto* tabs = Find<QTabWidget>(&f, "MainPageControl");
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheetConf"));
     QVERIFY(!tabs->isTabVisible(3));
     QVERIFY(!Find<QWidget>(&f, "PanelTreeView")->isVisible());
     QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(), QStringLiteral("Com-порт не выбран"));
-    QVERIFY(!Find<QCheckBox>(&f, "BitCheckBoxSetLogExport")->isChecked());
-    QVERIFY(!Find<QCheckBox>(&f, "BitCheckBoxSetIniExport")->isChecked());
-    QVERIFY(!Find<QCheckBox>(&f, "BitCheckBoxSetPrgExport")->isChecked());
+
+    // The export boxes, all off; the legacy program has no keyboard sheet.
+    QStringList exports;
+    for (const QCheckBox* box : Find<QWidget>(&f, "GroupBoxSetExport")->findChildren<QCheckBox*>()) {
+      QVERIFY(!box->isChecked());
+      exports << box->objectName() + QLatin1Char(' ') + box->text();
+    }
+    const QString space = legacy ? QString() : QStringLiteral(" ");
+    expected =
+        QStringList{QStringLiteral("BitCheckBoxSetLogExport Экспортировать данные в файл \" *%1.log\"").arg(space),
+                    QStringLiteral("BitCheckBoxSetIniExport Экспортировать данные в файл \" *%1.ini\"").arg(space)};
+    if (!legacy) expected << QStringLiteral("BitCheckBoxSetPrgExport Экспортировать данные в файл \" * .prg\"");
+    QCOMPARE(exports, expected);
     QVERIFY(Find<QCheckBox>(&f, "BitCheckBoxSetFullConvert")->isChecked());
     QVERIFY(Find<QPushButton>(&f, "BitBtnSetCommChange")->isEnabled());
     QVERIFY(!Find<QPushButton>(&f, "BitBtnSetCommCancel")->isEnabled());
+
+    // The listing: a list, or the legacy program's read-only memo whose
+    // print button waits for a first line.
+    QCOMPARE(f.findChild<QListWidget*>(QStringLiteral("ListViewExportLog")) != nullptr, !legacy);
+    if (legacy) QVERIFY(Find<QPlainTextEdit>(&f, "MemoExportLog")->isReadOnly());
+    QCOMPARE(Find<QPushButton>(&f, "BitBtnOutLogPrn")->isEnabled(), !legacy);
+
+    AboutForm about(f.Doc().ProtectionEnabled(), variant);
+    QVERIFY(Find<QLabel>(&about, "LabelVersion")
+                ->text()
+                .endsWith(legacy ? QStringLiteral(",  ver. 2.0") : QStringLiteral(",  ver. 3.20")));
   }
 
+  // Alt+C shows the settings in the current program only.
+  void altCShowsTheSettings_data() { BothPrograms(); }
   void altCShowsTheSettings() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    MainForm& f = Open({}, variant);
     // Keys reach the window's shortcuts only while it is the active window.
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -48,21 +124,22 @@ class GuiTest : public GuiFixture {
     QTest::keyClick(&f, Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheetConf"));
     QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheetSet"));
+    QCOMPARE(tabs->currentWidget()->objectName(),
+             variant == Variant::Legacy ? QStringLiteral("TabSheetConf") : QStringLiteral("TabSheetSet"));
   }
 
+  void newAndEraseSwitchMenusAndCaptions_data() { BothPrograms(); }
   void newAndEraseSwitchMenusAndCaptions() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    MainForm& f = Open({}, variant);
     NewDatabase();
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  новая база"));
     QVERIFY(f.Doc().DBChanged());
     QVERIFY(!Action(&f, "MenuDBNew")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBLoad")->isEnabled());
     QVERIFY(!Action(&f, "MenuDBReadAction")->isEnabled());
-    QVERIFY(Action(&f, "MenuDBWriteAction")->isEnabled());
-    QVERIFY(Action(&f, "MenuDBStore")->isEnabled());
-    QVERIFY(Action(&f, "MenuTXTStore")->isEnabled());
-    QVERIFY(Action(&f, "MenuDBErace")->isEnabled());
+    for (const QString& name : DatabaseMenuItems(variant))
+      QVERIFY2(Action(&f, name.toLatin1().constData())->isEnabled(), qPrintable(name));
     QVERIFY(Find<QWidget>(&f, "PanelTreeView")->isVisible());
     QCOMPARE(CurrentCard()->objectName(), QStringLiteral("TabSheetPPK"));
 
@@ -78,8 +155,8 @@ class GuiTest : public GuiFixture {
     QVERIFY(!f.Doc().DBChanged());
     for (const char* name : {"MenuDBNew", "MenuDBLoad", "MenuDBReadAction"})
       QVERIFY2(Action(&f, name)->isEnabled(), name);
-    for (const char* name : {"MenuDBWriteAction", "MenuDBStore", "MenuTXTStore", "MenuDBErace"})
-      QVERIFY2(!Action(&f, name)->isEnabled(), name);
+    for (const QString& name : DatabaseMenuItems(variant))
+      QVERIFY2(!Action(&f, name.toLatin1().constData())->isEnabled(), qPrintable(name));
     QVERIFY(!Find<QWidget>(&f, "PanelTreeView")->isVisible());
   }
 
@@ -566,15 +643,22 @@ class GuiTest : public GuiFixture {
     QVERIFY(!edit.SerialNumber().Valid);
   }
 
+  // The legacy program keeps the keyboard module's caption in step too.
+  void baseModuleCaptionFollowsSixteenZones_data() { BothPrograms(); }
   void baseModuleCaptionFollowsSixteenZones() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    const bool legacy = variant == Variant::Legacy;
+    MainForm& f = Open({}, variant);
     NewDatabase();
+    const QModelIndex base = f.HardwareModel().IndexOf(f.Doc().Db().BaseModuleNode);
+    const QModelIndex keyboard = f.HardwareModel().IndexOf(f.Doc().Db().KeyboardModuleNode);
+    QCOMPARE(keyboard.data().toString(), legacy ? QStringLiteral("Ворсан - ПУС8") : QStringLiteral("Ворсан - ПУС"));
     Element& module = *f.Doc().Db().BaseModuleNode->Data;
     f.Doc().ChangeElement(module, [&] { std::get<TAdapter>(module).ZonesTotal = 16; });
     f.Doc().Recount();
     f.ProcessViewCard();
-    const QModelIndex base = f.HardwareModel().IndexOf(f.Doc().Db().BaseModuleNode);
     QCOMPARE(base.data().toString(), QStringLiteral("Ворсан - БМ16"));
+    QCOMPARE(keyboard.data().toString(), legacy ? QStringLiteral("Ворсан - ПУС16") : QStringLiteral("Ворсан - ПУС"));
   }
 
   void closeAsksWhileChanged() {
@@ -591,22 +675,22 @@ class GuiTest : public GuiFixture {
     QVERIFY(host_->questions.empty());
   }
 
+  void panelCommandsNeedAnOpenPort_data() { BothPrograms(); }
   void panelCommandsNeedAnOpenPort() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    MainForm& f = Open({}, variant);
     NewDatabase();
     Find<QCheckBox>(&f, "BitCheckBoxSetLogExport")->setChecked(true);
-    for (const char* name : {"MenuDBStore", "MenuTXTStore", "MenuDBErace"}) {
-      if (QByteArray(name) == "MenuDBErace") {
-        host_->answers = {true};
-        Action(&f, name)->trigger();
-        Action(&f, "MenuDBLoad")->trigger();
-        continue;
-      }
-      Action(&f, name)->trigger();
-    }
+    host_->boxes.clear();
+    QStringList commands{QStringLiteral("MenuDBStore"), QStringLiteral("MenuTXTStore")};
+    if (variant == Variant::Legacy) commands.removeAll(QStringLiteral("MenuTXTStore"));
+    for (const QString& name : commands) Action(&f, name.toLatin1().constData())->trigger();
+    host_->answers = {true};
+    Action(&f, "MenuDBErace")->trigger();
+    Action(&f, "MenuDBLoad")->trigger();
     const QString portMessage =
         QStringLiteral("Отсутствует открытый Com - порт.\nПроверьте установку Com - порта в закладке \"Установки\"");
-    QCOMPARE(host_->BoxTexts().count(portMessage), 3);
+    QCOMPARE(host_->BoxTexts(), QStringList(commands.size() + 1, portMessage));
     QVERIFY(host_->files.empty());
   }
 
@@ -661,14 +745,19 @@ class GuiTest : public GuiFixture {
     QCOMPARE(Find<QLabel>(&f, "LabelCurrentGridPosition")->text(), QString());
   }
 
+  // The current program opens the port its command line names; the legacy
+  // one takes no port from its command line and no digit key.
+  void portPanelScansAndOpens_data() { BothPrograms(); }
   void portPanelScansAndOpens() {
+    QFETCH(Variant, variant);
+    const bool legacy = variant == Variant::Legacy;
     QTemporaryDir dir;
     Simulator sim;
-    QVERIFY(sim.Start(dir.path()));
-    MainForm& f = Open({QStringLiteral("/COM1")});
+    QVERIFY(sim.Start(dir.path(), PanelOf(variant)));
+    MainForm& f = Open({QStringLiteral("/COM1")}, variant);
     QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(),
-             QStringLiteral("Текущий номер Com-порта: 1  (работает)"));
-    QVERIFY(f.Port().ComPortHandle != -1);
+             legacy ? QStringLiteral("Com-порт не выбран") : QStringLiteral("Текущий номер Com-порта: 1  (работает)"));
+    QCOMPARE(f.Port().ComPortHandle != -1, !legacy);
     // A new choice closes the port and offers the free ones.
     Find<QTabWidget>(&f, "MainPageControl")->setCurrentIndex(1);
     Find<QPushButton>(&f, "BitBtnSetCommChange")->click();
@@ -679,7 +768,11 @@ class GuiTest : public GuiFixture {
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(&f, Qt::Key_1);
+    QCOMPARE(f.Port().ComPortHandle != -1, !legacy);
+    if (legacy) Find<QPushButton>(&f, "SpeedButtonSetComm1")->click();
     QVERIFY(f.Port().ComPortHandle != -1);
+    QCOMPARE(Find<QLabel>(&f, "LabelSetCurrentComPort")->text(),
+             QStringLiteral("Текущий номер Com-порта: 1  (работает)"));
     QVERIFY(!Find<QWidget>(&f, "PanelSetCommNumbers")->isVisible());
   }
 
@@ -750,14 +843,43 @@ class GuiTest : public GuiFixture {
     QCOMPARE(host_->BoxTexts(), QStringList{QStringLiteral("База данных в файл не сохранена")});
   }
 
+  void exportFileNames_data() {
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("prg");
+    QTest::newRow("current: cut at the first dot") << Variant::Current << QStringLiteral("/a/Site.1/Results.v2.ROM")
+                                                   << QStringLiteral("/a/Site.1/Results") << true;
+    QTest::newRow("legacy: Latin letters lowered, folder kept")
+        << Variant::Legacy << QStringLiteral("/a/Site.1/Results.V2.ROM") << QStringLiteral("/a/Site.1/results")
+        << false;
+    QTest::newRow("legacy: Cyrillic kept, no dot")
+        << Variant::Legacy << QStringLiteral("/a/ОБЪЕКТ-A") << QStringLiteral("/a/ОБЪЕКТ-a") << false;
+  }
+  void exportFileNames() {
+    QFETCH(Variant, variant);
+    QFETCH(QString, chosen);
+    QFETCH(QString, base);
+    QFETCH(bool, prg);
+    const ExportNames names = ExportFileNames(chosen, variant);
+    QCOMPARE(names.Rom, base + QStringLiteral(".rom"));
+    QCOMPARE(names.Ini, base + QStringLiteral(".ini"));
+    QCOMPARE(names.Log, base + QStringLiteral(".log"));
+    QCOMPARE(names.Prg, prg ? base + QStringLiteral(".prg") : QString());
+  }
+
+  void romSaveWritesTheExportFiles_data() { BothPrograms(); }
   void romSaveWritesTheExportFiles() {
+    QFETCH(Variant, variant);
+    const bool legacy = variant == Variant::Legacy;
     QTemporaryDir dir;
-    MainForm& f = Open();
-    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
+    MainForm& f = Open({}, variant);
+    host_->files = {ExampleOf(variant)};
     Action(&f, "MenuDBReadDB")->trigger();
     QVERIFY(f.Doc().Db().Exists());
-    for (const char* name : {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport"})
-      Find<QCheckBox>(&f, name)->setChecked(true);
+    const auto boxes = Find<QWidget>(&f, "MainPageControl")->findChildren<QCheckBox*>();
+    for (QCheckBox* box : boxes)
+      if (box->objectName() != QStringLiteral("BitCheckBoxSetFullConvert")) box->setChecked(true);
 
     host_->boxes.clear();
     host_->files = {QString()};
@@ -765,35 +887,41 @@ class GuiTest : public GuiFixture {
     QCOMPARE(host_->BoxTexts(), QStringList{QStringLiteral("База данных в файл не сохранена")});
 
     host_->boxes.clear();
-    host_->files = {dir.filePath(QStringLiteral("results.v2.rom"))};
+    host_->files = {dir.filePath(QStringLiteral("Results.v2.rom"))};
     Action(&f, "MenuDBWriteHex")->trigger();
     QVERIFY2(host_->boxes.empty(), qPrintable(host_->BoxTexts().join(QLatin1Char('|'))));
-    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("results.rom"))).size(), qint64{8064});
-    for (const char* ext : {"ini", "log", "prg"})
-      QVERIFY2(QFileInfo(dir.filePath(QStringLiteral("results.") + QLatin1String(ext))).size() > 0, ext);
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("results.v2.rom"))));
+    const QString base = dir.filePath(legacy ? QStringLiteral("results") : QStringLiteral("Results"));
+    QCOMPARE(QFileInfo(base + QStringLiteral(".rom")).size(), qint64{8064});
+    for (const char* ext : {"ini", "log"})
+      QVERIFY2(QFileInfo(base + QLatin1Char('.') + QLatin1String(ext)).size() > 0, ext);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), legacy ? 3 : 4);
+    QCOMPARE(QFileInfo(base + QStringLiteral(".prg")).size() > 0, !legacy);
     QCOMPARE(Find<QTabWidget>(&f, "MainPageControl")->currentWidget()->objectName(),
              QStringLiteral("TabSheetExportLog"));
-    auto* list = Find<QListWidget>(&f, "ListViewExportLog");
-    QCOMPARE(list->count(), ExportLogLinesCount(f.Doc().Listing()));
-    QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("Конец структуры"));
+    const QStringList shown = ListingShown();
+    QCOMPARE(shown.size(), ExportLogLinesCount(f.Doc().Listing()));
+    QCOMPARE(shown.back(), QStringLiteral("Конец структуры"));
+    // The listing names the program that made it.
+    QVERIFY(shown.filter(legacy ? QStringLiteral(",  ver. 2.0") : QStringLiteral(",  ver. 3.20")).size() == 1);
     QVERIFY(!f.Doc().DBChanged());
-    for (const char* name :
-         {"BitCheckBoxSetLogExport", "BitCheckBoxSetIniExport", "BitCheckBoxSetPrgExport", "BitCheckBoxSetFullConvert"})
-      QVERIFY2(Find<QCheckBox>(&f, name)->isEnabled(), name);
+    for (QCheckBox* box : boxes) QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+    auto* print = Find<QPushButton>(&f, "BitBtnOutLogPrn");
+    QVERIFY(print->isEnabled());
 
     // Printing the selection: only the selected line goes to the document.
-    list->clearSelection();
-    list->item(list->count() - 1)->setSelected(true);
+    SelectLastListingLine();
+    QCOMPARE(f.ListingPrintText(true), QStringLiteral("Конец структуры"));
     host_->pdfPath = dir.filePath(QStringLiteral("selection.pdf"));
     host_->printSelection = true;
-    Find<QPushButton>(&f, "BitBtnOutLogPrn")->click();
+    print->click();
     QVERIFY(QFileInfo(host_->pdfPath).size() > 0);
 
-    // Erasing the database empties the listing as well.
+    // Erasing the database empties the listing as well, and the legacy
+    // program's print button waits for the next one.
     host_->answers = {true};
     Action(&f, "MenuDBErace")->trigger();
-    QCOMPARE(list->count(), 0);
+    QVERIFY(ListingShown().isEmpty());
+    QCOMPARE(print->isEnabled(), !legacy);
   }
 
   // An export that cannot be saved gets a box that names it, and the image
@@ -849,13 +977,16 @@ class GuiTest : public GuiFixture {
     QVERIFY(!f.Doc().Db().KeyboardModuleNode);  // an empty image has no keyboard module
   }
 
+  void loadFromPanel_data() { BothPrograms(); }
   void loadFromPanel() {
+    QFETCH(Variant, variant);
     QTemporaryDir dir;
     Simulator sim;
-    QVERIFY(sim.Start(dir.path()));
-    MainForm& f = Open({QStringLiteral("/com1")});
+    QVERIFY(sim.Start(dir.path(), PanelOf(variant)));
+    MainForm& f = OpenOnCom1(variant);
     QVERIFY(f.Port().ComPortHandle != -1);
-    PressOkWhenDone(30000, QStringLiteral(VELKOR_SHOTS_DIR "/velkor-exchange.png"));
+    PressOkWhenDone(30000, variant == Variant::Legacy ? QStringLiteral(VELKOR_SHOTS_DIR "/velkor-legacy-exchange.png")
+                                                      : QStringLiteral(VELKOR_SHOTS_DIR "/velkor-exchange.png"));
     Action(&f, "MenuDBLoad")->trigger();
     QVERIFY(!host_->BoxTexts().contains(QStringLiteral("База данных из ППК не прочитана")));
     QCOMPARE(f.windowTitle(), ProgramTitle() + QStringLiteral("  -  база прочитана из ППК"));
@@ -991,11 +1122,13 @@ class GuiTest : public GuiFixture {
     QVERIFY(again.pressed);
   }
 
+  void printsTheListingToPdf_data() { BothPrograms(); }
   void printsTheListingToPdf() {
-    MainForm& f = Open();
+    QFETCH(Variant, variant);
+    MainForm& f = Open({}, variant);
     QTemporaryDir dir;
     // A build fills the listing.
-    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf"), dir.filePath(QStringLiteral("a.rom"))};
+    host_->files = {ExampleOf(variant), dir.filePath(QStringLiteral("a.rom"))};
     Action(&f, "MenuDBReadDB")->trigger();
     Action(&f, "MenuDBWriteHex")->trigger();
     QVERIFY(ExportLogLinesCount(f.Doc().Listing()) > 0);
@@ -1004,6 +1137,7 @@ class GuiTest : public GuiFixture {
     printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
     QVERIFY(f.PrintListing(printer, false));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("all.pdf"))).size() > 0);
+    QCOMPARE(f.ListingPrintText(false), ListingShown().join(QLatin1Char('\n')));
   }
 
   // Renders the window with the example database, for people to look at.

@@ -15,14 +15,19 @@ class PanelWriteTest : public GuiFixture {
   void cleanup() { CloseForm(); }
 
   void writesWhatWasBuilt_data() {
+    QTest::addColumn<Variant>("variant");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("received");  // the simulator's option that saves what the panel holds
     QTest::addColumn<int>("panelSize");
-    QTest::newRow("configuration") << QStringLiteral("MenuDBStore") << QStringLiteral("--flash-out") << 8192;
-    QTest::newRow("texts") << QStringLiteral("MenuTXTStore") << QStringLiteral("--text-out")
+    QTest::newRow("configuration") << Variant::Current << QStringLiteral("MenuDBStore") << QStringLiteral("--flash-out")
+                                   << 8192;
+    QTest::newRow("texts") << Variant::Current << QStringLiteral("MenuTXTStore") << QStringLiteral("--text-out")
                            << static_cast<int>(TextImageArray{}.size());
+    QTest::newRow("legacy configuration")
+        << Variant::Legacy << QStringLiteral("MenuDBStore") << QStringLiteral("--flash-out") << 8192;
   }
   void writesWhatWasBuilt() {
+    QFETCH(Variant, variant);
     QFETCH(QString, command);
     QFETCH(QString, received);
     QFETCH(int, panelSize);
@@ -31,9 +36,9 @@ class PanelWriteTest : public GuiFixture {
     QByteArray built;
     {
       Simulator sim;
-      QVERIFY(sim.Start(dir.path(), {received, panelFile}));
-      MainForm& f = Open({QStringLiteral("/com1")});
-      host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
+      QVERIFY(sim.Start(dir.path(), PanelOf(variant, {received, panelFile})));
+      MainForm& f = OpenOnCom1(variant);
+      host_->files = {ExampleOf(variant)};
       Action(&f, "MenuDBReadDB")->trigger();
       host_->boxes.clear();
       // With every export off there is no file dialog.
@@ -50,6 +55,7 @@ class PanelWriteTest : public GuiFixture {
       else
         built = QByteArray(reinterpret_cast<const char*>(f.TextImage().data()), qsizetype(f.TextImage().size()));
       form_.reset();
+      QVERIFY(sim.Finish().value(QStringLiteral("violations")).toArray().isEmpty());
     }
     QFile file(panelFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -61,12 +67,14 @@ class PanelWriteTest : public GuiFixture {
   // An export box on: the save dialog comes first; cancelling it ends the
   // command before anything reaches the panel, with every settings box
   // usable again.
+  void aCancelledExportDialogEndsTheWrite_data() { BothPrograms(); }
   void aCancelledExportDialogEndsTheWrite() {
+    QFETCH(Variant, variant);
     QTemporaryDir dir;
     Simulator sim;
-    QVERIFY(sim.Start(dir.path()));
-    MainForm& f = Open({QStringLiteral("/com1")});
-    host_->files = {QStringLiteral(VELKOR_EXAMPLES_DIR "/small-office.dcf")};
+    QVERIFY(sim.Start(dir.path(), PanelOf(variant)));
+    MainForm& f = OpenOnCom1(variant);
+    host_->files = {ExampleOf(variant)};
     Action(&f, "MenuDBReadDB")->trigger();
     auto* log = Find<QCheckBox>(&f, "BitCheckBoxSetLogExport");
     log->setChecked(true);

@@ -300,12 +300,14 @@ class WindowsTest : public GuiFixture {
   }
 
   // The port buttons answer the digits of the main keyboard, not the
-  // keypad's.
+  // keypad's; the legacy program's answer no digit at all.
+  void portDigitsOnlyFromTheMainKeyboard_data() { BothPrograms(); }
   void portDigitsOnlyFromTheMainKeyboard() {
+    QFETCH(Variant, variant);
     QTemporaryDir dir;
     Simulator sim;
-    QVERIFY(sim.Start(dir.path()));
-    MainForm& f = Open();
+    QVERIFY(sim.Start(dir.path(), PanelOf(variant)));
+    MainForm& f = Open({}, variant);
     Find<QTabWidget>(&f, "MainPageControl")->setCurrentIndex(1);
     Find<QPushButton>(&f, "BitBtnSetCommChange")->click();
     QVERIFY(Find<QPushButton>(&f, "SpeedButtonSetComm1")->isEnabled());
@@ -315,7 +317,7 @@ class WindowsTest : public GuiFixture {
     QCOMPARE(f.Port().ComPortHandle, -1);
     QVERIFY(Find<QWidget>(&f, "PanelSetCommNumbers")->isVisible());
     QTest::keyClick(&f, Qt::Key_1);
-    QVERIFY(f.Port().ComPortHandle != -1);
+    QCOMPARE(f.Port().ComPortHandle != -1, variant == Variant::Current);
   }
 
   // Collapsing a branch that holds the selected node selects the collapsed
