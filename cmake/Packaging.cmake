@@ -1,6 +1,6 @@
 # Install rules and the Debian package. Included after every program's
 # folder, so that a program is installed exactly when it is built (the
-# desktop programs need Qt; velkor-legacy comes later).
+# desktop programs need Qt).
 include(GNUInstallDirs)
 
 foreach(program velkor velkor-legacy velkor-cli velkor-panel-sim)
@@ -40,7 +40,8 @@ Builds the configuration of a Ворсан intruder and fire alarm control panel
 (modules, RS-485 devices, zones, outputs, groups, users), checks it, turns it
 into the panel's memory image and writes it into the panel over a serial
 cable with read-back verification. Reads it back, keeps it in .DCF files and
-exports its listings. Russian user interface. Also contains velkor-cli, the
+exports its listings. Russian user interface. Also contains velkor-legacy,
+the same window for panels with software older than 3.20, velkor-cli, the
 same work without a window, and velkor-panel-sim, a simulated panel.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

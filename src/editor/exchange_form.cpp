@@ -97,7 +97,10 @@ int ExchangeForm::Run(const QString& caption, std::string_view errorText, LinkPo
   memo_->clear();
   if (gauge_) gauge_->SetRange(0, 0);
   failure_ = nullptr;
-  session_ = std::make_unique<ExchangeSession>(port, std::move(body));
+  // A waiting report is taken at once, not at the next tick: the worker,
+  // and the line, wait until it has been shown.
+  session_ = std::make_unique<ExchangeSession>(
+      port, std::move(body), [this] { QMetaObject::invokeMethod(this, &ExchangeForm::Poll, Qt::QueuedConnection); });
   timer_.start();
   exec();
   Stop();

@@ -449,8 +449,8 @@ void ExchangeUpdate(ExchangeWindow& window, Host& host, ExchangeProgress& progre
   window.GaugePos = progress.GaugePos;
 }
 
-ExchangeSession::ExchangeSession(LinkPort& port, Body body)
-    : port_(port), body_(std::move(body)), worker_([this](std::stop_token stop) {
+ExchangeSession::ExchangeSession(LinkPort& port, Body body, std::function<void()> reported)
+    : port_(port), body_(std::move(body)), reported_(std::move(reported)), worker_([this](std::stop_token stop) {
         TransferContext ctx{port_, stop, [this, stop](ExchangeProgress& p) { Synchronize(stop, p); },
                             [this, stop](int ms) { Pause(stop, ms); }};
         std::exception_ptr failure;
@@ -474,6 +474,11 @@ void ExchangeSession::Synchronize(const std::stop_token& stop, ExchangeProgress&
   if (stop.stop_requested()) return;
   pending_ = &progress;
   cv_.notify_all();
+  if (reported_) {
+    lock.unlock();
+    reported_();
+    lock.lock();
+  }
   cv_.wait(lock, stop, [&] { return pending_ == nullptr; });
   pending_ = nullptr;
 }

@@ -93,7 +93,10 @@ void ExchangeUpdate(ExchangeWindow& window, Host& host, ExchangeProgress& progre
 class ExchangeSession {
  public:
   using Body = std::function<void(TransferContext&)>;
-  ExchangeSession(LinkPort& port, Body body);
+  // `reported`, when given, is called on the worker's thread each time a
+  // report waits, so that a main thread that sleeps between pumps can be
+  // woken at once: the worker, and the line, wait meanwhile.
+  ExchangeSession(LinkPort& port, Body body, std::function<void()> reported = {});
   ~ExchangeSession();
   ExchangeSession(const ExchangeSession&) = delete;
   ExchangeSession& operator=(const ExchangeSession&) = delete;
@@ -117,6 +120,7 @@ class ExchangeSession {
   std::exception_ptr failure_;  // what ended the worker, until Pump throws it
   LinkPort& port_;
   Body body_;
+  std::function<void()> reported_;
   std::jthread worker_;  // last: started once everything above exists
 };
 
