@@ -112,7 +112,8 @@ class GuiTest : public GuiFixture {
                 .endsWith(legacy ? QStringLiteral(",  ver. 2.0") : QStringLiteral(",  ver. 3.20")));
   }
 
-  // Alt+C shows the settings in the current program only.
+  // Alt+C shows the settings in the current program only; Alt+I the about
+  // window in both.
   void altCShowsTheSettings_data() { BothPrograms(); }
   void altCShowsTheSettings() {
     QFETCH(Variant, variant);
@@ -126,6 +127,15 @@ class GuiTest : public GuiFixture {
     QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
     QCOMPARE(tabs->currentWidget()->objectName(),
              variant == Variant::Legacy ? QStringLiteral("TabSheetConf") : QStringLiteral("TabSheetSet"));
+    // Alt+I, the about window, in both.
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(QApplication::activeModalWidget());
+      opened = QApplication::activeModalWidget()->objectName();
+      QApplication::activeModalWidget()->close();
+    });
+    QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(opened, QStringLiteral("AboutForm"));
   }
 
   void newAndEraseSwitchMenusAndCaptions_data() { BothPrograms(); }
