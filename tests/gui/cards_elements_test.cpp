@@ -32,42 +32,6 @@ Node* FirstNode(const Tree& tree) {
   return FirstNode<T>(tree, [](const T&) { return true; });
 }
 
-// Every text of the card that is cut off or lies outside the card: labels,
-// buttons and check boxes narrower than their text, fields narrower than
-// what they show.
-QStringList CutTexts(QWidget* card) {
-  QStringList cut;
-  const QRect area = card->rect();
-  for (QWidget* w : card->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(card)) continue;
-    int needed = 0;
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-      text = label->text();
-      needed = label->sizeHint().width();
-    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-      if (box->width() < 24) continue;  // narrowed to its square: the label behind it speaks
-      text = box->text();
-      needed = box->sizeHint().width();
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-      text = button->text();
-      needed = button->sizeHint().width();
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) {
-      text = edit->text();
-      needed = edit->fontMetrics().horizontalAdvance(text) + 6;
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      text = combo->currentText();
-      needed = combo->fontMetrics().horizontalAdvance(text) + 24;
-    } else {
-      continue;
-    }
-    const QRect at(w->mapTo(card, QPoint(0, 0)), w->size());
-    if (w->width() < needed || !area.contains(at))
-      cut << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(w->width()).arg(needed);
-  }
-  return cut;
-}
-
 // A node found by the captions from its tree's root down, "/" between them.
 Node* NodeAt(const Tree& tree, const QString& path) {
   const QStringList parts = path.split(QLatin1Char('/'));

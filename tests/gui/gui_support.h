@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -342,5 +343,43 @@ class GuiFixture : public QObject {
     host_.reset();
   }
 };
+
+// The texts in view under `root` that their control cuts off, and the
+// controls that lie outside it.
+inline QStringList CutTexts(QWidget* root) {
+  QStringList cut;
+  const QRect area = root->rect();
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root)) continue;
+    int needed = 0;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      text = label->text();
+      needed = label->sizeHint().width();
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      if (box->width() < 24) continue;  // narrowed to its square: the label behind it speaks
+      text = box->text();
+      needed = box->sizeHint().width();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      text = button->text();
+      needed = button->sizeHint().width();
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      text = group->title();
+      needed = group->fontMetrics().horizontalAdvance(text) + 10;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) {
+      text = edit->text();
+      needed = edit->fontMetrics().horizontalAdvance(text) + 6;
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      text = combo->currentText();
+      needed = combo->fontMetrics().horizontalAdvance(text) + 24;
+    } else {
+      continue;
+    }
+    const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+    if (w->width() < needed || !area.contains(at))
+      cut << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(w->width()).arg(needed);
+  }
+  return cut;
+}
 
 }  // namespace velkor::guitest

@@ -1,4 +1,4 @@
-// The card benchmarks run on the offscreen platform: the application and its
+// The window benchmarks run on the offscreen platform: the application and its
 // fonts are set up as the program sets them before any case runs.
 
 #include <benchmark/benchmark.h>
