@@ -404,7 +404,10 @@ class Comparer {
   void Text(std::string_view field, std::string_view a, std::string_view b) {
     if (Shown(a) != Shown(b)) Changed(field, std::string(Shown(a)), std::string(Shown(b)), true);
   }
+  // A secret read from an image is padded with zeros as a text is.
   void Secret(std::string_view field, std::string_view a, std::string_view b) {
+    a = Shown(a);
+    b = Shown(b);
     if (a == b) return;
     if (showSecrets_) return Changed(field, std::string(a), std::string(b), true);
     auto masked = [](std::string_view s) { return std::string(s.empty() ? std::string_view() : kMaskedSecret); };

@@ -32,21 +32,6 @@ Node* FirstNode(const Tree& tree) {
   return FirstNode<T>(tree, [](const T&) { return true; });
 }
 
-// A node found by the captions from its tree's root down, "/" between them.
-Node* NodeAt(const Tree& tree, const QString& path) {
-  const QStringList parts = path.split(QLatin1Char('/'));
-  const std::vector<std::unique_ptr<Node>>* level = &tree.Roots;
-  Node* found = nullptr;
-  for (const QString& part : parts) {
-    found = nullptr;
-    for (const auto& node : *level)
-      if (Qs(node->Caption) == part) found = node.get();
-    if (!found) return nullptr;
-    level = &found->Children;
-  }
-  return found;
-}
-
 QStringList ChildCaptions(const Node* parent) {
   QStringList out;
   for (const auto& child : parent->Children) out << Qs(child->Caption);
@@ -106,31 +91,6 @@ QStringList Changes(const QMap<QString, QString>& before, const QMap<QString, QS
   for (auto it = after.begin(); it != after.end(); ++it)
     if (before.value(it.key()) != it.value()) out << it.key() + QLatin1Char('=') + it.value();
   return out;
-}
-
-// Types a text as keys, Cyrillic letters too.
-void Type(QWidget* edit, const QString& text) {
-  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Does to a control what a user does: chooses a combo item (by index or
-// text), types a text over an edit's, sets a spin edit, clicks a box.
-void Act(QWidget* control, const QVariant& value) {
-  if (auto* combo = qobject_cast<QComboBox*>(control)) {
-    const int item = value.typeId() == QMetaType::QString ? combo->findText(value.toString()) : value.toInt();
-    combo->setCurrentIndex(item);
-    emit combo->activated(item);
-  } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-    spin->setValue(value.toInt());
-  } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-    box->click();
-  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    edit->selectAll();
-    Type(edit, value.toString());
-  } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-    QListWidgetItem* item = list->findItems(value.toString(), Qt::MatchExactly).value(0);
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  }
 }
 
 // "text|on|shown" of a control: what it shows, and whether it is enabled
@@ -212,16 +172,6 @@ class CardsElementsTest : public GuiFixture {
     const QString path = dir_.filePath(QStringLiteral("renumber.dcf"));
     if (!DBConvertToFile(db, quiet, LocalPath(path))) qFatal("fixture not saved");
     return LoadFile(path);
-  }
-  // Selects the node at `path` in its tree ("Помещения/..." is the rooms
-  // tree) and returns the card shown.
-  QWidget* ShowPath(const QString& path) {
-    const bool rooms = path.startsWith(QStringLiteral("Помещения"));
-    const Tree& tree = rooms ? form_->Doc().Db().Rooms : form_->Doc().Db().Hardware;
-    Node* node = NodeAt(tree, path);
-    if (!node) qFatal("no node %s", qPrintable(path));
-    Select(node, rooms);
-    return CurrentCard();
   }
   const Element& ElementAt(const QString& path) {
     const bool rooms = path.startsWith(QStringLiteral("Помещения"));

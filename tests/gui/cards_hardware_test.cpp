@@ -32,12 +32,6 @@ Node* Group(const Database& db, int number) {
   return nullptr;
 }
 
-// A choice in a drop-down list as the user makes it.
-void Pick(QComboBox* combo, int row) {
-  combo->setCurrentIndex(row);
-  emit combo->activated(row);
-}
-
 // Names the row of a table when a check in it fails.
 class CaseTrace {
  public:

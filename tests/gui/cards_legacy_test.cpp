@@ -14,20 +14,6 @@ using namespace velkor::guitest;
 
 namespace {
 
-// A choice in a drop-down list as the user makes it.
-[[maybe_unused]] void Pick(QComboBox* combo, int row) {
-  combo->setCurrentIndex(row);
-  emit combo->activated(row);
-}
-
-// Types over an edit's text, key by key (Cyrillic letters too).
-[[maybe_unused]] void TypeOver(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  edit->selectAll();
-  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // Every text a card shows: labels, group titles, buttons and check boxes.
 QStringList ShownTexts(QWidget* card) {
   QStringList out;
@@ -60,20 +46,6 @@ QStringList Fields(const Database& db) {
   return out;
 }
 
-// The node at `path`, captions from the tree's root down with "/" between.
-Node* NodeAt(const Tree& tree, const QString& path) {
-  const std::vector<std::unique_ptr<Node>>* level = &tree.Roots;
-  Node* found = nullptr;
-  for (const QString& part : path.split(QLatin1Char('/'))) {
-    found = nullptr;
-    for (const auto& node : *level)
-      if (Qs(node->Caption) == part) found = node.get();
-    if (!found) return nullptr;
-    level = &found->Children;
-  }
-  return found;
-}
-
 const QString kRetrans[] = {QStringLiteral("EditPPKRetrans1From"), QStringLiteral("EditPPKRetrans1To"),
                             QStringLiteral("EditPPKRetrans2From"), QStringLiteral("EditPPKRetrans2To"),
                             QStringLiteral("EditPPKRetrans3From"), QStringLiteral("EditPPKRetrans3To"),
@@ -99,15 +71,6 @@ class CardsLegacyTest : public GuiFixture {
   template <class T>
   T* Control(const char* name) {
     return Find<T>(form_.get(), name);
-  }
-  // Selects the node at `path` ("Помещения/..." is in the rooms tree) and
-  // returns its card.
-  QWidget* ShowPath(const QString& path) {
-    const bool rooms = path.startsWith(QStringLiteral("Помещения"));
-    Node* node = NodeAt(rooms ? Db().Rooms : Db().Hardware, path);
-    if (!node) qFatal("no node %s", qPrintable(path));
-    Select(node, rooms);
-    return CurrentCard();
   }
   // The panel's protocol as a file would bring it, shown again.
   void SetProtocol(int code) {

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -186,6 +187,60 @@ T* Find(QObject* root, const char* name) {
 
 inline QAction* Action(QObject* form, const char* name) { return Find<QAction>(form, name); }
 
+// A node found by the captions from its tree's root down, "/" between them.
+inline Node* NodeAt(const Tree& tree, const QString& path) {
+  const std::vector<std::unique_ptr<Node>>* level = &tree.Roots;
+  Node* found = nullptr;
+  for (const QString& part : path.split(QLatin1Char('/'))) {
+    found = nullptr;
+    for (const auto& node : *level)
+      if (Qs(node->Caption) == part) found = node.get();
+    if (!found) return nullptr;
+    level = &found->Children;
+  }
+  return found;
+}
+
+// A choice in a drop-down list as the user makes it.
+inline void Pick(QComboBox* combo, int row) {
+  combo->setCurrentIndex(row);
+  emit combo->activated(row);
+}
+
+// Types a text as keys, Cyrillic letters too.
+inline void Type(QWidget* edit, const QString& text) {
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types over an edit's text, key by key (a masked edit from its first
+// position).
+inline void TypeOver(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  if (!edit->inputMask().isEmpty()) edit->setCursorPosition(0);
+  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+  Type(edit, text);
+}
+
+// Does to a control what a user does: chooses a combo item (by index or
+// text), types a text over an edit's, sets a spin edit, clicks a box,
+// ticks or clears an item of a check list.
+inline void Act(QWidget* control, const QVariant& value) {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    Pick(combo, value.typeId() == QMetaType::QString ? combo->findText(value.toString()) : value.toInt());
+  } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    spin->setValue(value.toInt());
+  } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    box->click();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->selectAll();
+    Type(edit, value.toString());
+  } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+    QListWidgetItem* item = list->findItems(value.toString(), Qt::MatchExactly).value(0);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  }
+}
+
 // Answers the next modal exchange window: waits for its "OK" and presses it.
 // `shot`: a picture of the window as it ends, for people to look at.
 inline void PressOkWhenDone(int timeoutMs, const QString& shot = {}) {
@@ -326,6 +381,17 @@ class GuiFixture : public QObject {
     auto* tree = Find<QTreeView>(form_.get(), rooms ? "GroupTreeView" : "PPKTreeView");
     NodeTreeModel& model = rooms ? form_->RoomsModel() : form_->HardwareModel();
     tree->setCurrentIndex(model.IndexOf(node));
+  }
+
+  // Selects the node at `path` in its tree ("Помещения/..." is the rooms
+  // tree) and returns the card shown.
+  QWidget* ShowPath(const QString& path) {
+    const bool rooms = path.startsWith(QStringLiteral("Помещения"));
+    const Database& db = form_->Doc().Db();
+    Node* node = NodeAt(rooms ? db.Rooms : db.Hardware, path);
+    if (!node) qFatal("no node %s", qPrintable(path));
+    Select(node, rooms);
+    return CurrentCard();
   }
 
   // initTestCase: the application set up, and no COM number that reaches a

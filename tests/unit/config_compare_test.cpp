@@ -181,6 +181,18 @@ TEST_F(CompareTest, SecretsAreMaskedUnlessShown) {
                                       "~ 003 > Пользователь: Идентификатор TM / RFID:  -> 01000012A4C3F9B3"}));
 }
 
+// An image pads the panel's SIM PIN with zero bytes, which the card does
+// not show: no difference, masked or shown.
+TEST_F(CompareTest, SecretsPaddedWithZerosAreUnchanged) {
+  a.db.Panel()->CardPinCode = std::string_view("\0\0\0\0\0\0\0\0", 8);
+  b.db.Panel()->CardPinCode = "";
+  EXPECT_TRUE(Compare().Equal());
+  EXPECT_TRUE(Compare(true).Equal());
+  a.db.Panel()->CardPinCode = std::string_view("4807\0\0\0\0", 8);
+  b.db.Panel()->CardPinCode = "4807";
+  EXPECT_TRUE(Compare(true).Equal()) << ::testing::PrintToString(Lines(Compare(true)));
+}
+
 // A database file against the image built from it: equal, names and all,
 // since the image holds none.
 TEST_F(CompareTest, FileAndItsImageAreEqual) {
