@@ -351,7 +351,8 @@ class Builder {
         const std::string_view second = c.RetranslationAddress[static_cast<std::size_t>(2 * k - 1)];
         if (first.empty() && second.empty()) continue;
         auto a = DecimalValue(first, 256), b = DecimalValue(second, 256);
-        if (first == second || !a || *a < 1 || !b || *b < 1)
+        // Compared as numbers: "07" and "7" are one address.
+        if (!a || *a < 1 || !b || *b < 1 || *a == *b)
           return Fail(Cat("Ошибка адреса ретрансляции телеграммы "_w, N(k), " в карточке ППК"_w));
         if (!Store(PanelField::Retranslation, 0, static_cast<unsigned>(*a - 1), 2 * k - 2) ||
             !Store(PanelField::Retranslation, 0, static_cast<unsigned>(*b - 1), 2 * k - 1))

@@ -451,6 +451,16 @@ TEST_P(VariantBuildFailures, CheckTable) {
          f.ppk().RetranslationAddress[3] = "5";
        },
        "Ошибка адреса ретрансляции телеграммы 2 в карточке ППК"},
+      // Two spellings of one address would give the panel a route to itself.
+      {"retranslation pair equal in value",
+       [](BuildFailures& f) {
+         f.ppk().Protocol = 10;
+         f.ppk().RadioAddressPco = "1";
+         f.ppk().RadioAddressPpk = "1";
+         f.ppk().RetranslationAddress[6] = "07";
+         f.ppk().RetranslationAddress[7] = "7";
+       },
+       "Ошибка адреса ретрансляции телеграммы 4 в карточке ППК"},
       {"retranslation pair half empty",
        [](BuildFailures& f) {
          f.ppk().Protocol = 10;
