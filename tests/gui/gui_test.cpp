@@ -591,6 +591,33 @@ class GuiTest : public GuiFixture {
       QCOMPARE(edit.Text(), k.text);
     }
 
+    // Typed in the middle, past the 16th character: the typing goes on in
+    // the second part where it was.
+    edit.SetText(text);
+    first->setFocus();
+    first->setCursorPosition(15);
+    QTest::keyClicks(first, QStringLiteral("X"));
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTest::keyClicks(second, QStringLiteral("Y"));
+    QCOMPARE(edit.Text(), text.left(15) + QStringLiteral("XY") + text.mid(15));
+
+    // Longer than the field is wide: neither part scrolls the text's start
+    // out of view, wherever its caret went.
+    auto startShown = [](QLineEdit* part) {
+      part->repaint();  // the view follows the caret as it is painted
+      part->setCursorPosition(0);
+      return part->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >= 0;
+    };
+    edit.resize(260, 20);
+    edit.SetText(QString());
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("0123456789abcdefg"));
+    QTest::keyClicks(second, QString(41, QLatin1Char('h')));
+    QCOMPARE(edit.Text().size(), 58);
+    QVERIFY(startShown(first));
+    edit.SetText(edit.Text());
+    QVERIFY(startShown(second));
+
     // Typed after a short first part, the second part still stands from the
     // 17th position on: nothing typed is lost.
     edit.SetText(QStringLiteral("Склад"));

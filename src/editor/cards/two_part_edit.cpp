@@ -71,14 +71,23 @@ void TwoPartEdit::SetText(const QString& text) {
   first_->setMaxLength(std::max(firstMaxLength_, static_cast<int>(text.size())));
   first_->setText(text);
   first_->setCursorPosition(0);
+  if (second_) second_->setCursorPosition(0);  // the same text sets off no change
   filling_ = false;
 }
 
 QString TwoPartEdit::Text() const { return first_->text(); }
 
 void TwoPartEdit::resizeEvent(QResizeEvent*) {
-  first_->setGeometry(0, 0, width(), height());
-  if (!second_) return;
+  if (!second_) {
+    first_->setGeometry(0, 0, width(), height());
+    return;
+  }
+  // The first edit reaches past the field, wide enough for any text a
+  // field holds, so that it never scrolls: whatever the caret does in it,
+  // its first 16 characters stay where they belong, and the second edit
+  // covers the rest.
+  const int whole = first_->fontMetrics().horizontalAdvance(QString(256, QLatin1Char('W')));
+  first_->setGeometry(0, 0, std::max(width(), whole), height());
   const int split = first_->fontMetrics().horizontalAdvance(QString(kSplit, QLatin1Char('0'))) + 2;
   second_->setGeometry(split, 0, std::max(0, width() - split), height());
 }
@@ -87,11 +96,18 @@ void TwoPartEdit::FirstChanged() {
   const QString text = first_->text();
   if (second_) {
     if (second_->isModified()) return;  // the second edit is being put back
+    // Shown from its start, the second part reads on from the first.
     second_->setText(text.mid(kSplit));
+    second_->setCursorPosition(0);
   }
   if (filling_) return;
   emit TextEdited(text);
-  if (second_ && first_->cursorPosition() > kSplit - 1) second_->setFocus();
+  const int caret = first_->cursorPosition();
+  if (second_ && caret > kSplit - 1) {
+    // The typing goes on where it was, now in the second part.
+    second_->setCursorPosition(caret - kSplit);
+    second_->setFocus();
+  }
 }
 
 // What the user types in the second edit stands from the 17th position on;
