@@ -503,8 +503,13 @@ class CardsElementsTest : public GuiFixture {
     const QStringList wrong = StatesDiffer(card, states);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     QCOMPARE(output.ReactionWait, static_cast<byte>(wait));
+    auto* timeBox = Find<QCheckBox>(card, "BitCheckBoxOutputWorkTime");
     const bool narrow = Find<QLabel>(card, "LabelOutputWorkTime")->isVisible();
-    QCOMPARE(Find<QCheckBox>(card, "BitCheckBoxOutputWorkTime")->width(), narrow ? 20 : 168);
+    if (timeBox->isChecked()) QCOMPARE(timeBox->width(), narrow ? 20 : 168);
+    // Laid out for what it now shows, the card cuts off none of its texts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = CutTexts(card);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
   }
 
   // Either special kind asks first; refused, the box goes back and nothing

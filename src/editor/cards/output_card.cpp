@@ -96,6 +96,7 @@ OutputCard::OutputCard(CardContext& context, QWidget* parent)
   timeRow->setSpacing(4);
   auto* timeBox = new QWidget(reaction);
   timeBox->setFixedSize(kWorkTimeWide, kFieldHeight);
+  timeBox_ = timeBox;
   labelOutputWorkTime_ = CardLabel(QStringLiteral("Задать время реакции:"), timeBox, "LabelOutputWorkTime");
   labelOutputWorkTime_->setGeometry(kWorkTimeNarrow, 0, kWorkTimeWide - kWorkTimeNarrow, kFieldHeight);
   bitCheckBoxOutputWorkTime_ =
@@ -217,7 +218,11 @@ void OutputCard::ShowReactionBlock(TOutput& output) {
   bitCheckBoxOutputWorkTime_->setText(timed ? QStringLiteral(" Задать время реакции: ")
                                             : QStringLiteral(" Задать время реакции "));
   const bool narrow = timed && !dependent;
-  bitCheckBoxOutputWorkTime_->resize(narrow ? kWorkTimeNarrow : kWorkTimeWide, kFieldHeight);
+  // Unticked, the box takes no more room than its caption: the warning of
+  // an endless reaction stands beside it in full.
+  const int width = !timed ? bitCheckBoxOutputWorkTime_->sizeHint().width() : narrow ? kWorkTimeNarrow : kWorkTimeWide;
+  bitCheckBoxOutputWorkTime_->resize(width, kFieldHeight);
+  timeBox_->setFixedWidth(timed ? kWorkTimeWide : width);
   labelOutputWorkTime_->setVisible(narrow);
 
   // 3. The minutes.

@@ -36,6 +36,7 @@ class OutputCard : public Card {
   QLineEdit* editOutputLocation_ = nullptr;
   QComboBox* comboBoxOutputReactionKind_ = nullptr;
   QSpinBox* spinEditOutputReactionWait_ = nullptr;
+  QWidget* timeBox_ = nullptr;  // the box with the label behind it
   QCheckBox* bitCheckBoxOutputWorkTime_ = nullptr;
   QLabel* labelOutputWorkTime_ = nullptr;  // seen while the narrowed box shows only its square
   QComboBox* comboBoxOutputReactionTime_ = nullptr;
