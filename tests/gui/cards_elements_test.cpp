@@ -394,6 +394,9 @@ class CardsElementsTest : public GuiFixture {
     QWidget* card = ShowPath(path);
     const QStringList wrong = StatesDiffer(card, states);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = CutTexts(card);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     QVERIFY(Find<QPushButton>(form_.get(), "BitBtnDBDel")->isEnabled());
     QVERIFY(!form_->Doc().DBChanged());
   }
