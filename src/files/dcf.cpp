@@ -9,7 +9,6 @@
 
 #include "files/copy_element.h"
 #include "files/file_io.h"
-#include "layout/image_fields.h"
 #include "model/captions.h"
 #include "model/catalogues.h"
 #include "model/new_db.h"
@@ -431,7 +430,6 @@ class DcfLoader {
       }
     }
     if (!EveryElementInItsPlace()) return Outcome::Failed;
-    TakeOlderControlCanal();
     SortTree(db_.Hardware);
     SortTree(db_.Rooms);
     return Outcome::Ok;
@@ -500,7 +498,6 @@ class DcfLoader {
         // A second panel would leave the first one's entry pointing nowhere.
         if (panelRead_) return Fail(RecordName(j) + ": a second panel");
         panelRead_ = true;
-        panelTag_ = r.tag;
         Node& panel = *db_.PanelNode;
         panel.Owned = std::make_unique<Element>(std::in_place_type<TPPK>, variant_);
         panel.Data = panel.Owned.get();
@@ -593,20 +590,6 @@ class DcfLoader {
     return CopyInto(*table_[j].element, *scratch, r.tag);
   }
 
-  // The panel records of the legacy program (tag 10) and of its forerunners
-  // (tag 0) count the channel check in the legacy list, which has no
-  // "2 часа": the current program takes the same period from its own list.
-  void TakeOlderControlCanal() {
-    if (variant_ != Variant::Current || (panelTag_ != kTagPanelV0 && panelTag_ != kTagPanelV10)) return;
-    TPPK& p = *db_.Panel();
-    const auto older = ControlCanalCodes(Variant::Legacy);
-    const auto current = ControlCanalCodes(Variant::Current);
-    if (p.ControlCanalTime >= older.size()) return;
-    const ControlCanalCode code = older[p.ControlCanalTime];
-    for (std::size_t row = 0; row < current.size(); ++row)
-      if (current[row].Time == code.Time && current[row].Mask == code.Mask) p.ControlCanalTime = static_cast<byte>(row);
-  }
-
   // Every zone, output, SET and TM input on a slot its device has, no slot
   // taken twice, no zone without a type, no group or user number twice: the
   // program never writes such a file, and an image built from it would
@@ -680,7 +663,6 @@ class DcfLoader {
   std::vector<Record> records_;
   std::vector<Entry> table_;
   bool panelRead_ = false;
-  int panelTag_ = -1;
   std::string why_;
 };
 

@@ -374,10 +374,6 @@ TEST(LegacyFiles, ExampleInBothPrograms) {
     EXPECT_EQ(U(warned.messages()[i].title), "Предупреждение");
     EXPECT_NE(U(warned.messages()[i].text).find(kinds[i]), std::string::npos) << kinds[i];
   }
-  // Its radio channel is checked every "4 часа", a row further down the
-  // current program's list, which has "2 часа" before it.
-  for (const Workspace* ws : {&legacy, &current})
-    EXPECT_EQ(U(CatalogueLabel(CataloguesFor(ws->variant).ControlCanal, ws->db.Panel()->ControlCanalTime)), "4 часа");
 
   // A panel record of the preliminary versions (tag 0: no power reaction)
   // is old to the legacy program too: one warning.
