@@ -429,10 +429,7 @@ class Builder {
             !Store(AdapterField::ZonesControlTime, record, a->ZonesControlTime) ||
             !Store(AdapterField::SaType, record, static_cast<unsigned>(sa)))
           return false;
-        // The legacy module card has no filter box: a state read from a file
-        // or an image would change the panel unseen.
-        if (sa == 3 && settings_.Controller && !legacy() && !Store(AdapterField::ZonesControlTime, record, 240))
-          return false;
+        if (sa == 3 && settings_.Controller && !Store(AdapterField::ZonesControlTime, record, 240)) return false;
         if (!StoreValue(AdapterField::SerialNumber, record, a->SerialNumber)) return false;
         if (a->Placement == 1) devices.Add(ListingDeviceLine(record, Path(4, 0, a), a->NetNumber, a->SerialNumber));
         if (!reg_.DBRegister(SectionAdapters, node, node->Data, record)) return false;

@@ -665,8 +665,7 @@ TEST_P(VariantBuild, ThirtyOneDevicesFillAdapterRecords) {
     EXPECT_EQ(Bytes(SectionKeyboards, r - 1, 0, 3), (Bytes_{1, r, 1})) << r;
   }
   EXPECT_EQ(Bytes(SectionAdapters, 33, 0, 3), (Bytes_{1, 2, 0}));
-  // The filter check box; the legacy program has none to tick.
-  EXPECT_EQ(Bytes(SectionAdapters, 33, 15, 2), (Bytes_{Legacy() ? 0 : 240, 3}));
+  EXPECT_EQ(Bytes(SectionAdapters, 33, 15, 2), (Bytes_{240, 3}));  // the filter check box
   EXPECT_EQ(Bytes(SectionAdapters, 32, 9, 2), (Bytes_{31, 1}));
 
   host = ScriptedHost{};
