@@ -615,9 +615,6 @@ class DcfLoader {
         return Fail(RecordName(j) + ": slot " + std::to_string(slot) + " of its device taken twice");
       if (kind == Kind::Zone && std::get<TZone>(element).ZoneType == 0)
         return Fail(RecordName(j) + ": a zone without a type");
-      // The older panels know no TM input common to all groups.
-      if (kind == Kind::IDReader && variant_ == Variant::Legacy && !std::get<TIDReader>(element).Group)
-        return Fail(RecordName(j) + ": a TM input without a group");
     }
     return true;
   }

@@ -359,8 +359,6 @@ class ImageReader {
       // 255 serves all groups; so does a group that was not restored.
       const std::uint8_t groupRecord = Byte(IDReaderField::GroupNumber, r);
       const RegistryEntry* ge = groupRecord == 255 ? nullptr : GroupOfRecord(groupRecord);
-      // The older panels know no TM input common to all groups.
-      if (!ge && legacy()) continue;
       TAdapter& a = AdapterOf(*ae);
       TGroup* g = ge ? &GroupOf(*ge) : nullptr;
       const int s = SlotOf(r, *ae, AdapterField::FirstIDReader);

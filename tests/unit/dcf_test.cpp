@@ -438,13 +438,6 @@ TEST(DcfLegacy, WritesItsOwnTagsAndReadsNoNewerOnes) {
   ScriptedHost refused;
   EXPECT_FALSE(Decode(back, refused, Encode(current.db)));
   ExpectReadError(refused, back);
-
-  // Every legacy TM input belongs to a group.
-  std::vector<Rec> site = Split(ReadAll(std::string(VELKOR_EXAMPLES_DIR) + "/legacy-site.dcf"), Variant::Legacy);
-  PutU16(First(site, kTagIDReader).body, 0, 0);
-  ScriptedHost commonReader;
-  EXPECT_FALSE(Decode(back, commonReader, Join(site)));
-  ExpectReadError(commonReader, back);
 }
 
 // Every way a file can be malformed ends in "Ошибка чтения файла" and no

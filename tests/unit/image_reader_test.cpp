@@ -362,27 +362,21 @@ TEST_P(VariantReader, PinsAndIdentifiers) {
   }
 }
 
-// The legacy program has no TM input common to all groups: an input whose
-// group is not restored is not restored either.
-TEST_P(VariantReader, TmInputsWithAndWithoutGroups) {
+TEST_F(ImageReader, TmInputsWithAndWithoutGroups) {
   BaseWithGroupOne();
-  Adapter(1, 7, 2, 0, 0, 0, 4);        // "ТМ |ЧТР|ЧТБ" or "Ворсан - ЧТ0", TM inputs 4..6
-  Adapter(2, 16, 9, 0, 0, 0, 7);       // "Ворсан - ЧТ", TM input 7 (not a legacy type)
+  Adapter(1, 7, 2, 0, 0, 0, 4);        // "ТМ |ЧТР|ЧТБ", TM inputs 4..6
+  Adapter(2, 16, 9, 0, 0, 0, 7);       // "Ворсан - ЧТ", TM input 7
   Input(SectionIDReaders, 4, 1, 255);  // common
   Input(SectionIDReaders, 5, 1, 77);   // a group that does not exist: common too
   Input(SectionIDReaders, 6, 1, 0);
   Input(SectionIDReaders, 7, 2, 0);    // second TM input of group 1: dropped
   Input(SectionIDReaders, 8, 2, 255);  // slot 1 of a one-input device: dropped
   ASSERT_TRUE(Load());
-  const Node& reader = *db().Rs485Node->Children[0];
-  if (Legacy()) {
-    EXPECT_EQ(ChildCaptions(reader), (std::vector<std::string>{"03 > ТМ вход"}));
-  } else {
-    EXPECT_EQ(ChildCaptions(reader), (std::vector<std::string>{"01 > ТМ вход", "02 > ТМ вход", "03 > ТМ вход"}));
-    EXPECT_TRUE(db().Rs485Node->Children[1]->Children.empty());
-    EXPECT_EQ(reader.Children[0]->As<TIDReader>()->Group, nullptr);
-    EXPECT_EQ(reader.Children[1]->As<TIDReader>()->Group, nullptr);
-  }
+  EXPECT_EQ(ChildCaptions(*db().Rs485Node->Children[0]),
+            (std::vector<std::string>{"01 > ТМ вход", "02 > ТМ вход", "03 > ТМ вход"}));
+  EXPECT_TRUE(db().Rs485Node->Children[1]->Children.empty());
+  EXPECT_EQ(db().Rs485Node->Children[0]->Children[0]->As<TIDReader>()->Group, nullptr);
+  EXPECT_EQ(db().Rs485Node->Children[0]->Children[1]->As<TIDReader>()->Group, nullptr);
   EXPECT_EQ(ChildCaptions(group(1)), (std::vector<std::string>{"001 > Шлейф", "ТМ считыватель"}));
 }
 
