@@ -191,6 +191,20 @@ bool BuildTexts(Workspace& ws, Host& host, TextImageArray& text, bool fullConver
   return ok;
 }
 
+// Reads the panel's configuration over the named port into the workspace's
+// read buffer and, with `load`, into its database. False when the port would
+// not open or the read failed, each with its message shown.
+bool ReadPanel(CliHost& host, const std::string& portName, Workspace& ws, bool load) {
+  FRout port;
+  if (!OpenPort(port, host, portName)) return false;
+  const std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig, ws.variant),
+                                          [&](TransferContext& c) { ReadDBTransfer(c, ws.DBReadArray, ws.variant); });
+  (void)CloseComPort(port);  // the exchange is over either way
+  if (result == kExchangeSuccess && (!load || LoadDatabaseFromReadArray(ws, host))) return true;
+  ShowWarning(host, "База данных из ППК не прочитана"_w);
+  return false;
+}
+
 int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
   ParsedArgs args = ParseArgs(words, {"--port", "-o"}, {});
   if (!args.error.empty()) return UsageError(ctx.command, args.error);
@@ -205,15 +219,7 @@ int PanelRead(const Context& ctx, const std::vector<std::string>& words) {
 
   CliHost host(false);
   Workspace ws(ctx.variant);
-  FRout port;
-  if (!OpenPort(port, host, *portName)) return 1;
-  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig, ws.variant),
-                                    [&](TransferContext& c) { ReadDBTransfer(c, ws.DBReadArray, ws.variant); });
-  (void)CloseComPort(port);  // the exchange is over either way
-  if (result != kExchangeSuccess || (toDcf && !LoadDatabaseFromReadArray(ws, host))) {
-    ShowWarning(host, "База данных из ППК не прочитана"_w);
-    return 1;
-  }
+  if (!ReadPanel(host, *portName, ws, toDcf)) return 1;
   if (toDcf) return DBConvertToFile(ws.db, host, *out) ? 0 : 1;
   return WriteRomFile(host, *out, ws.DBReadArray) ? 0 : 1;
 }
@@ -299,15 +305,7 @@ int PanelVerify(const Context& ctx, const std::vector<std::string>& words) {
     return 2;
   }
   Workspace panel(ctx.variant);
-  FRout port;
-  if (!OpenPort(port, host, *portName)) return 2;
-  std::uint8_t result = RunExchange(port, host, ExchangeErrorText(ExchangeMode::ReadConfig, panel.variant),
-                                    [&](TransferContext& c) { ReadDBTransfer(c, panel.DBReadArray, panel.variant); });
-  (void)CloseComPort(port);  // the exchange is over either way
-  if (result != kExchangeSuccess || !LoadDatabaseFromReadArray(panel, host)) {
-    ShowWarning(host, "База данных из ППК не прочитана"_w);
-    return 2;
-  }
+  if (!ReadPanel(host, *portName, panel, true)) return 2;
   ConfigComparison comparison = CompareConfigurations(file, panel, args.has("--show-secrets"));
   comparison.TextsCompared = false;
   if (args.has("--json"))
